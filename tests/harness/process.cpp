@@ -1,0 +1,257 @@
+#include "process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+#ifndef LESSONS_PROGRAM_DIR
+#error "LESSONS_PROGRAM_DIR must name the folder of the built programs"
+#endif
+
+namespace harness {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::string preview(std::string_view bytes) {
+    constexpr std::size_t limit = 300;
+    if (bytes.size() <= limit) {
+        return visible(bytes);
+    }
+    return visible(bytes.substr(0, limit)) + "... (" + std::to_string(bytes.size()) + " bytes)";
+}
+
+int millisecondsLeft(Clock::time_point deadline) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    return static_cast<int>(std::max<std::chrono::milliseconds::rep>(0, left.count()));
+}
+
+[[noreturn]] void execChild(const std::string& path, const RunOptions& options, int stdinFd,
+                            int stdoutFd) {
+    dup2(stdinFd, STDIN_FILENO);
+    dup2(stdoutFd, STDOUT_FILENO);
+    std::signal(SIGPIPE, SIG_DFL);  // the harness ignores it; the program must not inherit that
+    if (options.addressSpaceLimit) {
+        const rlimit limit{*options.addressSpaceLimit, *options.addressSpaceLimit};
+        setrlimit(RLIMIT_AS, &limit);
+    }
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(path.c_str()));
+    for (const std::string& arg : options.args) {
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    }
+    argv.push_back(nullptr);
+    execv(path.c_str(), argv.data());
+    std::perror(path.c_str());
+    _exit(127);
+}
+
+void setNonBlocking(int fd) {
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+}
+
+}  // namespace
+
+std::string programPath(std::string_view name) {
+    return std::string(LESSONS_PROGRAM_DIR) + "/" + std::string(name);
+}
+
+std::string visible(std::string_view bytes) {
+    std::string shown = "\"";
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        switch (c) {
+        case ' ': shown += "\xC2\xB7"; break;  // a middle dot
+        case '\n': shown += "\\n"; break;
+        case '\r': shown += "\\r"; break;
+        case '\t': shown += "\\t"; break;
+        case '"': shown += "\\\""; break;
+        case '\\': shown += "\\\\"; break;
+        default:
+            if (byte < 0x20 || byte >= 0x7F) {
+                char hex[8];
+                std::snprintf(hex, sizeof hex, "\\x%02X", byte);
+                shown += hex;
+            } else {
+                shown += c;
+            }
+        }
+    }
+    return shown + "\"";
+}
+
+std::string RunResult::describe() const {
+    std::ostringstream text;
+    text << program;
+    for (const std::string& arg : args) {
+        text << ' ' << arg;
+    }
+    text << "\n  input:  " << inputPreview << "\n  ended:  ";
+    if (timedOut) {
+        text << "killed after the timeout (a hang, or waiting for input that never comes)";
+    } else if (outputOverflow) {
+        text << "killed after writing too much (runaway output)";
+    } else if (exited) {
+        text << "exit status " << exitStatus;
+    } else {
+        text << "killed by signal " << signal;
+    }
+    text << "\n  output: " << preview(output);
+    return text.str();
+}
+
+RunResult run(std::string_view name, const RunOptions& options) {
+    static const bool sigpipeIgnored = [] {
+        std::signal(SIGPIPE, SIG_IGN);  // a program may stop reading before we stop writing
+        return true;
+    }();
+    (void)sigpipeIgnored;
+
+    RunResult result;
+    result.program = std::string(name);
+    result.args = options.args;
+    result.inputPreview = preview(options.input);
+    const std::string path = programPath(name);
+
+    int toChild[2];
+    int fromChild[2];
+    if (pipe2(toChild, O_CLOEXEC) != 0 || pipe2(fromChild, O_CLOEXEC) != 0) {
+        throw std::runtime_error("pipe failed");
+    }
+    int outputFd = fromChild[1];
+    if (!options.stdoutPath.empty()) {
+        outputFd = open(options.stdoutPath.c_str(), O_WRONLY | O_CLOEXEC);
+        if (outputFd < 0) {
+            throw std::runtime_error("cannot open " + options.stdoutPath);
+        }
+    }
+
+    const pid_t child = fork();
+    if (child < 0) {
+        throw std::runtime_error("fork failed");
+    }
+    if (child == 0) {
+        execChild(path, options, toChild[0], outputFd);
+    }
+    close(toChild[0]);
+    close(fromChild[1]);
+    if (outputFd != fromChild[1]) {
+        close(outputFd);
+    }
+
+    int inputFd = toChild[1];
+    int readFd = fromChild[0];
+    setNonBlocking(inputFd);
+    setNonBlocking(readFd);
+    std::size_t written = 0;
+    if (options.input.empty()) {
+        close(inputFd);
+        inputFd = -1;
+    }
+
+    const auto deadline = Clock::now() + options.timeout;
+    bool killed = false;
+    auto stop = [&](bool& reason) {
+        reason = true;
+        kill(child, SIGKILL);
+        killed = true;
+    };
+
+    while ((readFd >= 0 || inputFd >= 0) && !killed) {
+        pollfd fds[2] = {{readFd, POLLIN, 0}, {inputFd, POLLOUT, 0}};
+        const int waitMs = millisecondsLeft(deadline);
+        if (waitMs == 0) {
+            stop(result.timedOut);
+            break;
+        }
+        if (poll(fds, 2, waitMs) < 0 && errno != EINTR) {
+            throw std::runtime_error("poll failed");
+        }
+        if (readFd >= 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
+            char buffer[65536];
+            const ssize_t got = read(readFd, buffer, sizeof buffer);
+            if (got > 0) {
+                result.output.append(buffer, static_cast<std::size_t>(got));
+                if (result.output.size() > options.maxOutput) {
+                    stop(result.outputOverflow);
+                }
+            } else if (got == 0 || errno != EAGAIN) {
+                close(readFd);
+                readFd = -1;
+            }
+        }
+        if (inputFd >= 0 && (fds[1].revents & (POLLOUT | POLLHUP | POLLERR)) != 0) {
+            const std::size_t chunk = std::min<std::size_t>(options.input.size() - written, 65536);
+            const ssize_t put = write(inputFd, options.input.data() + written, chunk);
+            if (put > 0) {
+                written += static_cast<std::size_t>(put);
+            }
+            if ((put < 0 && errno != EAGAIN) || written == options.input.size()) {
+                close(inputFd);  // the program has stopped reading, or has had all of it
+                inputFd = -1;
+            }
+        }
+    }
+    if (readFd >= 0) {
+        close(readFd);
+    }
+    if (inputFd >= 0) {
+        close(inputFd);
+    }
+
+    int status = 0;
+    rusage usage{};
+    while (wait4(child, &status, WNOHANG, &usage) == 0) {
+        if (Clock::now() >= deadline && !killed) {
+            stop(result.timedOut);
+        }
+        std::this_thread::sleep_for(1ms);
+    }
+    result.maxResidentKiB = usage.ru_maxrss;
+    if (WIFEXITED(status)) {
+        result.exited = true;
+        result.exitStatus = WEXITSTATUS(status);
+    } else if (WIFSIGNALED(status)) {
+        result.signal = WTERMSIG(status);
+    }
+    return result;
+}
+
+RunResult runWithInput(std::string_view name, std::string input) {
+    RunOptions options;
+    options.input = std::move(input);
+    return run(name, options);
+}
+
+::testing::AssertionResult endedCleanly(const RunResult& result) {
+    if (result.succeeded()) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << result.describe();
+}
+
+::testing::AssertionResult wrote(const RunResult& result, std::string_view expected) {
+    if (result.succeeded() && result.output == expected) {
+        return ::testing::AssertionSuccess();
+    }
+    auto failure = ::testing::AssertionFailure() << result.describe();
+    if (result.output != expected) {
+        failure << "\n  expected output: " << visible(expected)
+                << "\n  actual output:   " << visible(result.output);
+    }
+    return failure;
+}
+
+}  // namespace harness

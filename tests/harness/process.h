@@ -1,0 +1,61 @@
+// Runs a built program as a child process, as a user at a shell would, and reports what it did.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace harness {
+
+using namespace std::chrono_literals;
+
+// The path of a program built by this project, found by its name.
+std::string programPath(std::string_view name);
+
+struct RunOptions {
+    std::vector<std::string> args;
+    std::string input;  // written to the program's standard input, which then ends
+    std::chrono::milliseconds timeout = 20s;
+    std::size_t maxOutput = std::size_t{16} << 20U;  // more than this counts as runaway output
+    std::optional<std::uint64_t> addressSpaceLimit;  // bytes, applied with setrlimit(RLIMIT_AS)
+    std::string stdoutPath;  // when set, standard output goes to this file instead of to us
+};
+
+struct RunResult {
+    std::string program;
+    std::string inputPreview;  // the start of the input, for failure messages
+    std::vector<std::string> args;
+    std::string output;
+    bool exited = false;  // ended by exit() or by returning from main
+    int exitStatus = -1;
+    int signal = 0;
+    bool timedOut = false;
+    bool outputOverflow = false;
+    long maxResidentKiB = 0;
+
+    bool succeeded() const { return exited && exitStatus == 0; }
+    std::string describe() const;  // how it ended, with its input and arguments
+};
+
+RunResult run(std::string_view name, const RunOptions& options = {});
+
+// Shorthand for the common case: given standard input, no arguments.
+RunResult runWithInput(std::string_view name, std::string input);
+
+// Bytes made visible: blanks as '·', line ends and other control bytes escaped, the whole in
+// quotes, so that a missing newline or a trailing blank cannot hide.
+std::string visible(std::string_view bytes);
+
+// Passes when the program exited with status 0 and wrote exactly `expected`.
+::testing::AssertionResult wrote(const RunResult& result, std::string_view expected);
+
+// Passes when the program exited with status 0, whatever it wrote.
+::testing::AssertionResult endedCleanly(const RunResult& result);
+
+}  // namespace harness

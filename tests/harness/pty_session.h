@@ -1,0 +1,45 @@
+// Runs a program under a pseudo-terminal and talks to it as a person at a terminal would:
+// wait until the expected text is on the screen, then type an answer. A prompt that is written
+// only after the read, or never flushed, never appears, and the wait fails.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <string>
+#include <string_view>
+
+#include <gtest/gtest.h>
+
+namespace harness {
+
+class PtySession {
+public:
+    explicit PtySession(std::string_view name);
+    ~PtySession();
+    PtySession(const PtySession&) = delete;
+    PtySession& operator=(const PtySession&) = delete;
+
+    // Waits until `text` appears on the screen after everything matched so far.
+    ::testing::AssertionResult waitFor(
+        std::string_view text, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    // Types `line` and presses Enter.
+    void type(std::string_view line);
+    // Waits for the program to end; passes when it exits with status 0.
+    ::testing::AssertionResult waitForExit(
+        std::chrono::milliseconds timeout = std::chrono::seconds(10));
+
+    // Everything shown so far, typed echo included, with the terminal's carriage returns removed.
+    const std::string& screen() const { return transcript; }
+
+private:
+    bool readSome(std::chrono::milliseconds timeout);
+
+    int master = -1;
+    pid_t child = -1;
+    bool ended = false;
+    std::string transcript;
+    std::size_t matchedUpTo = 0;
+};
+
+}  // namespace harness

@@ -1,0 +1,45 @@
+// The programs that read nothing: each run writes the same bytes and exits with status 0,
+// whatever arguments and standard input it is given.
+#include <ostream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "process.h"
+
+namespace {
+
+struct FixedOutput {
+    const char* program;
+    const char* output;
+};
+
+void PrintTo(const FixedOutput& expected, std::ostream* out) {
+    *out << expected.program;
+}
+
+// Each case is named after its program: WholeRun/Programs.SameBytesEveryRun/staff_roster.
+std::string programName(const ::testing::TestParamInfo<FixedOutput>& info) {
+    return info.param.program;
+}
+
+class Programs : public ::testing::TestWithParam<FixedOutput> {};
+
+TEST_P(Programs, SameBytesEveryRun) {
+    const FixedOutput& expected = GetParam();
+    EXPECT_TRUE(harness::wrote(harness::run(expected.program), expected.output));
+
+    harness::RunOptions noise;
+    noise.args = {"--help", "1", "x y"};
+    noise.input = "4\nq\n25\n";
+    EXPECT_TRUE(harness::wrote(harness::run(expected.program, noise), expected.output));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WholeRun, Programs,
+    ::testing::Values(FixedOutput{
+        "staff_roster",
+        "first: lorimek\nlast: Teodo\nfirst: Tembrell\nlast: Zorimba\nDepartment: sales\n"}),
+    programName);
+
+}  // namespace
