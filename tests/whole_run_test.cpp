@@ -37,9 +37,13 @@ TEST_P(Programs, SameBytesEveryRun) {
 
 INSTANTIATE_TEST_SUITE_P(
     WholeRun, Programs,
-    ::testing::Values(FixedOutput{
-        "staff_roster",
-        "first: lorimek\nlast: Teodo\nfirst: Tembrell\nlast: Zorimba\nDepartment: sales\n"}),
+    ::testing::Values(
+        FixedOutput{"staff_roster",
+                    "first: lorimek\nlast: Teodo\nfirst: Tembrell\nlast: Zorimba\nDepartment: "
+                    "sales\n"},
+        FixedOutput{"employee_card", "name: Tembrell Zorimba\nDepartment: sales"},
+        FixedOutput{"person_setters", "Tembrell Zorimba\n"},
+        FixedOutput{"person_card", "Tembrell Zorimba\n"}),
     programName);
 
 }  // namespace

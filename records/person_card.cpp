@@ -1,0 +1,27 @@
+// person_card: a constructor that sets an object's fields.
+//
+// The Person gets both names when it is created and never changes afterwards. Notice the
+// member initialiser list: the fields are built from the arguments directly, in the order in
+// which they are declared, instead of being built empty and then assigned.
+
+#include <iostream>
+#include <string>
+#include <utility>
+
+class Person {
+public:
+    Person(std::string first, std::string last)
+        : firstName(std::move(first)), lastName(std::move(last)) {}
+
+    std::string getFullName() const { return firstName + " " + lastName; }
+
+private:
+    std::string firstName;
+    std::string lastName;
+};
+
+int main() {
+    const Person person("Tembrell", "Zorimba");
+    std::cout << person.getFullName() << std::endl;
+    return 0;
+}
