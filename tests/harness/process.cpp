@@ -212,14 +212,12 @@ RunResult run(std::string_view name, const RunOptions& options) {
     }
 
     int status = 0;
-    rusage usage{};
-    while (wait4(child, &status, WNOHANG, &usage) == 0) {
+    while (waitpid(child, &status, WNOHANG) == 0) {
         if (Clock::now() >= deadline && !killed) {
             stop(result.timedOut);
         }
         std::this_thread::sleep_for(1ms);
     }
-    result.maxResidentKiB = usage.ru_maxrss;
     if (WIFEXITED(status)) {
         result.exited = true;
         result.exitStatus = WEXITSTATUS(status);

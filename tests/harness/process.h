@@ -37,7 +37,6 @@ struct RunResult {
     int signal = 0;
     bool timedOut = false;
     bool outputOverflow = false;
-    long maxResidentKiB = 0;
 
     bool succeeded() const { return exited && exitStatus == 0; }
     std::string describe() const;  // how it ended, with its input and arguments
