@@ -43,7 +43,17 @@ INSTANTIATE_TEST_SUITE_P(
                     "sales\n"},
         FixedOutput{"employee_card", "name: Tembrell Zorimba\nDepartment: sales"},
         FixedOutput{"person_setters", "Tembrell Zorimba\n"},
-        FixedOutput{"person_card", "Tembrell Zorimba\n"}),
+        FixedOutput{"person_card", "Tembrell Zorimba\n"},
+        FixedOutput{"skills_card",
+                    "Mimi huku natumia: C++ kuandika mifumo.\n"
+                    "Na huku natumia: Adobe Photoshop kutengeneza Logo.\n"},
+        FixedOutput{"family_heritage",
+                    "Jina la Ukoo: Zorimba\nMali niliyorithi: Hekari 2 za kiwanja.\n"},
+        FixedOutput{"blueprint_demo",
+                    "Definition: An Abstract class provides a common interface.\n"
+                    "1. Contains at least one pure virtual function.\n"
+                    "2. Cannot be instantiated.\n"
+                    "3. Acts as a blueprint for derived classes.\n"}),
     programName);
 
 }  // namespace
