@@ -53,7 +53,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "Definition: An Abstract class provides a common interface.\n"
                     "1. Contains at least one pure virtual function.\n"
                     "2. Cannot be instantiated.\n"
-                    "3. Acts as a blueprint for derived classes.\n"}),
+                    "3. Acts as a blueprint for derived classes.\n"},
+        FixedOutput{"number_order", "1 2 3 4 7 8 9 10 11 12 "},
+        FixedOutput{"price_total", "Tsh150.84"}),
     programName);
 
 }  // namespace

@@ -1,0 +1,24 @@
+// born_when: one number read, one subtraction written.
+//
+// The birth year is 2025 minus the number of years typed. Notice the type of birthYear: an int
+// minus an int that does not fit in an int is undefined behaviour, so the difference is worked
+// out in std::int64_t, which holds every result an int can lead to.
+
+#include <cstdint>
+#include <iostream>
+
+int main() {
+    std::cout << "Enter Your Year\n";
+
+    // std::ws skips blanks and line ends; if input ends there, no number was typed at all.
+    std::cin >> std::ws;
+    if (std::cin.eof()) {
+        return 0;
+    }
+    int years = 0;
+    std::cin >> years;
+
+    const std::int64_t birthYear = std::int64_t{2025} - years;
+    std::cout << "Your bithYear is :" << birthYear;
+    return 0;
+}

@@ -1,0 +1,33 @@
+// number_order: sorting an array in place through a pointer and a count.
+//
+// sort receives only the address of the first element and how many there are; an array
+// passed to a function carries no length of its own. Notice that it is an exchange sort of
+// neighbours: every pass walks the whole range and swaps each pair that is out of order, so
+// equal values never change places.
+
+#include <array>
+#include <iostream>
+#include <utility>
+
+// The pointer and count are the lesson here, so the pointer arithmetic is kept.
+// NOLINTBEGIN(cppcoreguidelines-pro-bounds-pointer-arithmetic)
+void sort(int* items, int itemCount) {
+    for (int pass = 0; pass < itemCount - 1; ++pass) {
+        for (int j = 0; j < itemCount - 1; ++j) {
+            if (items[j] > items[j + 1]) {
+                std::swap(items[j], items[j + 1]);
+            }
+        }
+    }
+}
+// NOLINTEND(cppcoreguidelines-pro-bounds-pointer-arithmetic)
+
+int main() {
+    constexpr int numberCount = 10;
+    std::array<int, numberCount> numbers = {10, 1, 3, 7, 8, 9, 2, 4, 11, 12};
+    sort(numbers.data(), numberCount);
+    for (const int number : numbers) {
+        std::cout << number << " ";
+    }
+    return 0;
+}
