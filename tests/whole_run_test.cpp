@@ -1,5 +1,5 @@
-// The programs that read nothing: each run writes the same bytes and exits with status 0,
-// whatever arguments and standard input it is given.
+// Whole runs of every program: those that read nothing write the same bytes whatever arguments
+// and input they get, and none of them minds a standard output that cannot be written.
 #include <ostream>
 #include <string>
 
@@ -57,5 +57,39 @@ INSTANTIATE_TEST_SUITE_P(
         FixedOutput{"number_order", "1 2 3 4 7 8 9 10 11 12 "},
         FixedOutput{"price_total", "Tsh150.84"}),
     programName);
+
+}  // namespace
+
+namespace {
+
+struct TypedRun {
+    const char* program;
+    const char* input;
+};
+
+void PrintTo(const TypedRun& run, std::ostream* out) {
+    *out << run.program << " with input " << harness::visible(run.input);
+}
+
+// With standard output on a full disk every write fails; no program checks, and all end as usual.
+class FailedWrites : public ::testing::TestWithParam<TypedRun> {};
+
+TEST_P(FailedWrites, GoUnnoticed) {
+    harness::RunOptions options;
+    options.input = GetParam().input;
+    options.stdoutPath = "/dev/full";
+    EXPECT_TRUE(harness::endedCleanly(harness::run(GetParam().program, options)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WholeRun, FailedWrites,
+    ::testing::Values(TypedRun{"staff_roster", ""}, TypedRun{"employee_card", ""},
+                      TypedRun{"person_setters", ""}, TypedRun{"person_card", ""},
+                      TypedRun{"quiz", "cbab\n"}, TypedRun{"teller_menu", "1\n2\n5\n3\n1\n4\n"},
+                      TypedRun{"game", "r\n"}, TypedRun{"skills_card", ""},
+                      TypedRun{"family_heritage", ""}, TypedRun{"blueprint_demo", ""},
+                      TypedRun{"number_order", ""}, TypedRun{"price_total", ""},
+                      TypedRun{"age_gate", "20\n"}, TypedRun{"born_when", "25\n"}),
+    [](const auto& testCase) { return std::string(testCase.param.program); });
 
 }  // namespace
