@@ -79,6 +79,11 @@ std::size_t countOf(const std::string& text, const std::string& part) {
     return count;
 }
 
+bool endsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() &&
+           text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
 TEST(Robustness, QuizMarksFourQuestionsAndScoresWhatItCounted) {
     RandomInputs inputs({"a", "b", "c", "d", "A", "B", "C", "D", "cbab", "1", "?"});
     const std::regex result(
@@ -108,12 +113,10 @@ TEST(Robustness, TellerBalanceIsNeverNegativeAndAlwaysHasTwoDecimals) {
              line != std::sregex_iterator(); ++line) {
             EXPECT_TRUE(std::regex_match((*line)[1].str(), money)) << run.describe();
         }
-        const bool thanked =
-            run.output.size() >= 21 &&
-            run.output.compare(run.output.size() - 21, 21, "Thanks for visiting!\n") == 0;
-        const std::string beforeEnd =
-            thanked ? run.output.substr(0, run.output.size() - 21) : run.output;
-        EXPECT_EQ(beforeEnd.substr(beforeEnd.size() - menuEnd.size()), menuEnd) << run.describe();
+        // It ends at the menu, when input ends, or right after it with the one farewell.
+        EXPECT_TRUE(endsWith(run.output, menuEnd) ||
+                    endsWith(run.output, menuEnd + "Thanks for visiting!\n"))
+            << run.describe();
         EXPECT_LE(countOf(run.output, "Thanks for visiting!"), 1U) << run.describe();
     }
 }
@@ -175,35 +178,32 @@ const std::vector<std::string> numberTokens = {
     "0",  "1",          "17",         "18",          "99",   "100",   "-",  "+",
     "-1", "2147483647", "2147483648", "-2147483648", "2025", "25abc", "007"};
 
-TEST(Robustness, AgeGateGivesTheVerdictOfTheNumberRead) {
+// Every run writes exactly the prompt and, when a number was typed, what `reply` makes of it.
+template <typename Reply>
+void expectReplies(const char* program, const std::string& prompt, Reply reply) {
     RandomInputs inputs(numberTokens);
     for (int i = 0; i < inputsPerProgram; ++i) {
         const std::string input = inputs.next();
-        const ReadInt age = readInt(input);
-        std::string expected = "Enter your age\n";
-        if (age.typed) {
-            expected += age.value >= 100  ? "Your age is too long"
-                        : age.value >= 18 ? "Your allowed to enter"
-                        : age.value < 0   ? "Your not born yet"
-                                          : " your not enough to enter in this site";
-        }
-        EXPECT_TRUE(harness::wrote(runBounded("age_gate", input), expected))
+        const ReadInt number = readInt(input);
+        const std::string expected = prompt + (number.typed ? reply(number.value) : "");
+        EXPECT_TRUE(harness::wrote(runBounded(program, input), expected))
             << "seed " << seed() << ", input " << i;
     }
 }
 
+TEST(Robustness, AgeGateGivesTheVerdictOfTheNumberRead) {
+    expectReplies("age_gate", "Enter your age\n", [](std::int64_t age) {
+        return age >= 100  ? "Your age is too long"
+               : age >= 18 ? "Your allowed to enter"
+               : age < 0   ? "Your not born yet"
+                           : " your not enough to enter in this site";
+    });
+}
+
 TEST(Robustness, BornWhenWritesTheExactDifference) {
-    RandomInputs inputs(numberTokens);
-    for (int i = 0; i < inputsPerProgram; ++i) {
-        const std::string input = inputs.next();
-        const ReadInt years = readInt(input);
-        std::string expected = "Enter Your Year\n";
-        if (years.typed) {
-            expected += "Your bithYear is :" + std::to_string(2025 - years.value);
-        }
-        EXPECT_TRUE(harness::wrote(runBounded("born_when", input), expected))
-            << "seed " << seed() << ", input " << i;
-    }
+    expectReplies("born_when", "Enter Your Year\n", [](std::int64_t years) {
+        return "Your bithYear is :" + std::to_string(2025 - years);
+    });
 }
 
 }  // namespace
