@@ -20,7 +20,8 @@ double deposit() {
     double amount = 0.0;
     std::cout << "Enter amount to be deposited: " << std::endl;
     // A read that failed is never money, not even when it stored a number: a number beyond
-    // the range of a double fails and leaves the largest double in `amount`.
+    // the range of a double fails and leaves the largest double in `amount`. Nor is infinity,
+    // which libc++ reads from "inf".
     if (std::cin >> amount && std::isfinite(amount) && amount > 0) {
         return amount;
     }
