@@ -1,14 +1,26 @@
 # Build settings shared by every program, and lessons_add_program(), which each folder's
 # CMakeLists.txt calls once per program.
 
-# Warnings for our own code. They become errors only where LESSONS_WARNINGS_AS_ERRORS is on
-# (the developer and CI presets), so that a learner's newer compiler is never blocked.
+# Warnings for our own code, in each compiler family's own words: cl (and clang-cl, which takes
+# cl's options) has its own, and GCC-style options would only confuse it. They become errors only
+# where LESSONS_WARNINGS_AS_ERRORS is on (the developer and CI presets), so that a learner's newer
+# compiler is never blocked.
+if(MSVC)
+    set(lessons_warning_flags /W4 /permissive-)
+    set(lessons_error_flag /WX)
+else()
+    set(lessons_warning_flags -Wall -Wextra -Wpedantic -Wshadow -Wconversion)
+    set(lessons_error_flag -Werror)
+endif()
 add_library(lessons_warnings INTERFACE)
 target_compile_options(lessons_warnings INTERFACE
-    -Wall -Wextra -Wpedantic -Wshadow -Wconversion
-    $<$<BOOL:${LESSONS_WARNINGS_AS_ERRORS}>:-Werror>)
+    ${lessons_warning_flags}
+    $<$<BOOL:${LESSONS_WARNINGS_AS_ERRORS}>:${lessons_error_flag}>)
 
 if(LESSONS_SANITIZE)
+    if(MSVC)
+        message(FATAL_ERROR "LESSONS_SANITIZE is for GCC and Clang")
+    endif()
     # Applied to everything, GoogleTest included, so that all objects agree on the runtime.
     # -fno-sanitize-recover=all turns every report into a failed run, and so a failed test.
     add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all
@@ -16,23 +28,35 @@ if(LESSONS_SANITIZE)
     add_link_options(-fsanitize=address,undefined)
 endif()
 
-# A fully static program skips the dynamic loading of the C++ runtime, which is most of what a
-# program this small costs to start. Where the toolchain cannot link statically, linking just
-# the C++ runtime statically is the next best thing.
+# Static linking, in the form each toolchain has. A fully static program skips the dynamic
+# loading of the C++ runtime, which is most of what a program this small costs to start, and a
+# MinGW program needs it to run outside the MinGW shell: Windows does not know where the MinGW
+# DLLs are. So MinGW links statically unless told otherwise.
 set(lessons_static_link_options "")
 if(LESSONS_STATIC_RUNTIME)
     if(LESSONS_SANITIZE)
         message(FATAL_ERROR "LESSONS_STATIC_RUNTIME and LESSONS_SANITIZE do not go together")
     endif()
-    include(CheckCXXSourceCompiles)
-    set(CMAKE_REQUIRED_LINK_OPTIONS -static)
-    check_cxx_source_compiles("#include <iostream>\nint main() { std::cout << 1; }"
-                              LESSONS_CAN_LINK_STATIC)
-    unset(CMAKE_REQUIRED_LINK_OPTIONS)
-    if(LESSONS_CAN_LINK_STATIC)
+    if(MSVC)
+        # cl's own static runtime (/MT), set on every target created from here on.
+        set(CMAKE_MSVC_RUNTIME_LIBRARY "MultiThreaded$<$<CONFIG:Debug>:Debug>")
+    elseif(APPLE)
+        # Apple's linker has neither -static nor -static-libstdc++, and the C++ runtime is part of
+        # the system there: nothing to do.
+    elseif(MINGW)
         set(lessons_static_link_options -static)
     else()
-        set(lessons_static_link_options -static-libstdc++ -static-libgcc)
+        include(CheckCXXSourceCompiles)
+        set(CMAKE_REQUIRED_LINK_OPTIONS -static)
+        check_cxx_source_compiles("#include <iostream>\nint main() { std::cout << 1; }"
+                                  LESSONS_CAN_LINK_STATIC)
+        unset(CMAKE_REQUIRED_LINK_OPTIONS)
+        # Where the C library cannot be linked statically, the C++ runtime alone still can.
+        if(LESSONS_CAN_LINK_STATIC)
+            set(lessons_static_link_options -static)
+        else()
+            set(lessons_static_link_options -static-libstdc++ -static-libgcc)
+        endif()
     endif()
 endif()
 
