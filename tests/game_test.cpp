@@ -133,6 +133,9 @@ TEST(Game, InputEndingBeforeAMoveEndsTheRunQuietly) {
 }
 
 TEST(Game, AtATerminalTheMenuIsShownBeforeEachRead) {
+    if (const std::string why = harness::whyNoTerminalSession(); !why.empty()) {
+        GTEST_SKIP() << why;
+    }
     harness::PtySession game("game");
     ASSERT_TRUE(game.waitFor(title + menu));
     game.type("R");

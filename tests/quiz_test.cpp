@@ -79,6 +79,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(Quiz, AtATerminalEachQuestionIsShownBeforeItsAnswerIsRead) {
+    if (const std::string why = harness::whyNoTerminalSession(); !why.empty()) {
+        GTEST_SKIP() << why;
+    }
     harness::PtySession quiz("quiz");
     ASSERT_TRUE(quiz.waitFor("A. 1969\nB.1975\nC.1985\nD.1989\n"));
     quiz.type("c");

@@ -119,21 +119,25 @@ TEST(Teller, AnAmountIsReadUpToTheFirstCharacterThatCannotContinueIt) {
 }
 
 // The rest of a line is dropped without being kept: 100 MiB after a choice fit in 64 MiB.
+// Where no such limit can be set, the run still shows that the line is dropped.
 TEST(Teller, AHugeLineAfterAChoiceIsDroppedWithoutBeingStored) {
-    constexpr std::uint64_t limit = std::uint64_t{64} << 20U;
     harness::RunOptions options;
     options.input = "1 " + std::string(std::size_t{100} << 20U, 'x') + "\n4\n";
     options.timeout = std::chrono::seconds(60);
-#ifdef LESSONS_SANITIZED
-    (void)limit;  // the sanitizers reserve far more address space than that up front
-#else
-    options.addressSpaceLimit = limit;
-#endif
+    const std::string noLimit = harness::whyNoAddressSpaceLimit();
+    if (noLimit.empty()) {
+        options.addressSpaceLimit = std::uint64_t{64} << 20U;
+    } else {
+        RecordProperty("address_space_limit", "not set: " + noLimit);
+    }
     const harness::RunResult result = harness::run("teller_menu", options);
     EXPECT_TRUE(harness::wrote(result, menu + balance("0.00") + menu + thanks));
 }
 
 TEST(Teller, AtATerminalEveryPromptIsShownBeforeItsRead) {
+    if (const std::string why = harness::whyNoTerminalSession(); !why.empty()) {
+        GTEST_SKIP() << why;
+    }
     harness::PtySession teller("teller_menu");
     ASSERT_TRUE(teller.waitFor(menu));
     teller.type("1");

@@ -73,6 +73,9 @@ TEST_P(NumberReaders, InputThatEndsBeforeANumberEndsTheRunAfterThePrompt) {
 }
 
 TEST_P(NumberReaders, AtATerminalThePromptIsShownBeforeTheRead) {
+    if (const std::string why = harness::whyNoTerminalSession(); !why.empty()) {
+        GTEST_SKIP() << why;
+    }
     harness::PtySession session(GetParam().program);
     ASSERT_TRUE(session.waitFor(GetParam().prompt));
     session.type(GetParam().answer);

@@ -1,5 +1,7 @@
 // Whole runs of every program: those that read nothing write the same bytes whatever arguments
 // and input they get, and none of them minds a standard output that cannot be written.
+#include <unistd.h>
+
 #include <ostream>
 #include <string>
 
@@ -75,6 +77,9 @@ void PrintTo(const TypedRun& run, std::ostream* out) {
 class FailedWrites : public ::testing::TestWithParam<TypedRun> {};
 
 TEST_P(FailedWrites, GoUnnoticed) {
+    if (access("/dev/full", W_OK) != 0) {
+        GTEST_SKIP() << "this system has no /dev/full (macOS, for one)";
+    }
     harness::RunOptions options;
     options.input = GetParam().input;
     options.stdoutPath = "/dev/full";

@@ -15,9 +15,7 @@
 #include <stdexcept>
 #include <thread>
 
-#ifndef LESSONS_PROGRAM_DIR
-#error "LESSONS_PROGRAM_DIR must name the folder of the built programs"
-#endif
+#include "config.h"
 
 namespace harness {
 namespace {
@@ -38,8 +36,8 @@ int millisecondsLeft(Clock::time_point deadline) {
     return static_cast<int>(std::max<std::chrono::milliseconds::rep>(0, left.count()));
 }
 
-[[noreturn]] void execChild(const std::string& path, const RunOptions& options, int stdinFd,
-                            int stdoutFd) {
+[[noreturn]] void execChild(const std::vector<std::string>& command, const RunOptions& options,
+                            int stdinFd, int stdoutFd) {
     dup2(stdinFd, STDIN_FILENO);
     dup2(stdoutFd, STDOUT_FILENO);
     std::signal(SIGPIPE, SIG_DFL);  // the harness ignores it; the program must not inherit that
@@ -47,25 +45,75 @@ int millisecondsLeft(Clock::time_point deadline) {
         const rlimit limit{*options.addressSpaceLimit, *options.addressSpaceLimit};
         setrlimit(RLIMIT_AS, &limit);
     }
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(path.c_str()));
-    for (const std::string& arg : options.args) {
-        argv.push_back(const_cast<char*>(arg.c_str()));
-    }
-    argv.push_back(nullptr);
-    execv(path.c_str(), argv.data());
-    std::perror(path.c_str());
-    _exit(127);
+    execCommand(command);
 }
 
 void setNonBlocking(int fd) {
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
 }
 
+// pipe2() would do this in one call, but macOS does not have it.
+void makePipe(int (&fds)[2]) {
+    if (pipe(fds) != 0) {
+        throw std::runtime_error("pipe failed");
+    }
+    fcntl(fds[0], F_SETFD, FD_CLOEXEC);
+    fcntl(fds[1], F_SETFD, FD_CLOEXEC);
+}
+
+// A Windows program ends its lines with CRLF. Notes the first line end that is not CRLF, and
+// reads each CRLF as LF, so that the text can be compared with what a Linux program writes.
+void readWindowsText(RunResult& result) {
+    std::string text;
+    for (std::size_t i = 0; i < result.output.size(); ++i) {
+        const char c = result.output[i];
+        const bool crlf = c == '\r' && i + 1 < result.output.size() && result.output[i + 1] == '\n';
+        if (crlf) {
+            ++i;  // CR LF is read as one LF
+        } else if ((c == '\n' || c == '\r') && result.lineEndFault.empty()) {
+            result.lineEndFault = "a line end that is not CRLF at byte " + std::to_string(i);
+        }
+        text += crlf ? '\n' : c;
+    }
+    result.output = std::move(text);
+}
+
 }  // namespace
 
-std::string programPath(std::string_view name) {
-    return std::string(LESSONS_PROGRAM_DIR) + "/" + std::string(name);
+std::vector<std::string> programCommand(std::string_view name,
+                                        const std::vector<std::string>& args) {
+    std::vector<std::string> command = config::runner;
+    command.push_back(config::programDir + "/" + std::string(name) + config::programSuffix);
+    command.insert(command.end(), args.begin(), args.end());
+    return command;
+}
+
+[[noreturn]] void execCommand(const std::vector<std::string>& command) {
+    std::vector<char*> argv;
+    for (const std::string& arg : command) {
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    }
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    std::perror(argv[0]);
+    _exit(127);
+}
+
+bool windowsPrograms() {
+    return config::windowsPrograms;
+}
+
+std::string whyNoAddressSpaceLimit() {
+#if defined(__APPLE__)
+    return "macOS accepts RLIMIT_AS but does not enforce it";
+#elif defined(LESSONS_SANITIZED)
+    return "the sanitizers reserve far more address space than that up front";
+#else
+    if (!config::runner.empty()) {
+        return "the runner (Wine) reserves far more address space than that up front";
+    }
+    return "";
+#endif
 }
 
 std::string visible(std::string_view bytes) {
@@ -108,28 +156,26 @@ std::string RunResult::describe() const {
     } else {
         text << "killed by signal " << signal;
     }
+    if (!lineEndFault.empty()) {
+        text << "\n  text:   " << lineEndFault;
+    }
     text << "\n  output: " << preview(output);
     return text.str();
 }
 
-RunResult run(std::string_view name, const RunOptions& options) {
-    static const bool sigpipeIgnored = [] {
-        std::signal(SIGPIPE, SIG_IGN);  // a program may stop reading before we stop writing
-        return true;
-    }();
-    (void)sigpipeIgnored;
+namespace {
 
+RunResult runOnce(std::string_view name, const RunOptions& options) {
     RunResult result;
     result.program = std::string(name);
     result.args = options.args;
     result.inputPreview = preview(options.input);
-    const std::string path = programPath(name);
+    const std::vector<std::string> command = programCommand(name, options.args);
 
     int toChild[2];
     int fromChild[2];
-    if (pipe2(toChild, O_CLOEXEC) != 0 || pipe2(fromChild, O_CLOEXEC) != 0) {
-        throw std::runtime_error("pipe failed");
-    }
+    makePipe(toChild);
+    makePipe(fromChild);
     int outputFd = fromChild[1];
     if (!options.stdoutPath.empty()) {
         outputFd = open(options.stdoutPath.c_str(), O_WRONLY | O_CLOEXEC);
@@ -143,7 +189,7 @@ RunResult run(std::string_view name, const RunOptions& options) {
         throw std::runtime_error("fork failed");
     }
     if (child == 0) {
-        execChild(path, options, toChild[0], outputFd);
+        execChild(command, options, toChild[0], outputFd);
     }
     close(toChild[0]);
     close(fromChild[1]);
@@ -223,6 +269,28 @@ RunResult run(std::string_view name, const RunOptions& options) {
         result.exitStatus = WEXITSTATUS(status);
     } else if (WIFSIGNALED(status)) {
         result.signal = WTERMSIG(status);
+    }
+    if (config::windowsPrograms) {
+        readWindowsText(result);
+    }
+    return result;
+}
+
+}  // namespace
+
+RunResult run(std::string_view name, const RunOptions& options) {
+    static const bool sigpipeIgnored = [] {
+        std::signal(SIGPIPE, SIG_IGN);  // a program may stop reading before we stop writing
+        return true;
+    }();
+    (void)sigpipeIgnored;
+
+    RunResult result = runOnce(name, options);
+    // Wine, rarely, fails to start a program at all: status 1 and not a byte written. No program
+    // of ours ends that way, so that case, and only that one, is tried once more.
+    const bool wineDidNotStart = result.exited && result.exitStatus == 1 && result.output.empty();
+    if (!config::runner.empty() && wineDidNotStart) {
+        result = runOnce(name, options);
     }
     return result;
 }

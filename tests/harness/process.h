@@ -15,8 +15,19 @@ namespace harness {
 
 using namespace std::chrono_literals;
 
-// The path of a program built by this project, found by its name.
-std::string programPath(std::string_view name);
+// The command line that starts a program of this project, found by its name: the program
+// itself, or the program behind a runner (Wine, for the Windows programs).
+std::vector<std::string> programCommand(std::string_view name,
+                                        const std::vector<std::string>& args = {});
+
+// Replaces a forked child with `command`; if that fails, the child ends with status 127.
+[[noreturn]] void execCommand(const std::vector<std::string>& command);
+
+// True when the programs under test are Windows programs: their text has CRLF line ends.
+bool windowsPrograms();
+
+// Why a limit on a program's address space cannot be applied here; empty where it can.
+std::string whyNoAddressSpaceLimit();
 
 struct RunOptions {
     std::vector<std::string> args;
@@ -37,8 +48,11 @@ struct RunResult {
     int signal = 0;
     bool timedOut = false;
     bool outputOverflow = false;
+    // For Windows programs: where the first line end that is not CRLF stands, if any. `output`
+    // holds the text with its CRLFs read as LFs, as a Windows program's reader sees it.
+    std::string lineEndFault;
 
-    bool succeeded() const { return exited && exitStatus == 0; }
+    bool succeeded() const { return exited && exitStatus == 0 && lineEndFault.empty(); }
     std::string describe() const;  // how it ended, with its input and arguments
 };
 

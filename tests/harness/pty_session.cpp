@@ -1,7 +1,7 @@
 #include "pty_session.h"
 
 #include <fcntl.h>
-#include <poll.h>
+#include <sys/select.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include "process.h"
 
@@ -23,13 +24,23 @@ using Clock = std::chrono::steady_clock;
 
 }  // namespace
 
+std::string whyNoTerminalSession() {
+    if (windowsPrograms()) {
+        return "a Windows program's console is drawn by Wine, not written as the program's bytes; "
+               "the Linux build proves the prompts, the pipe tests the Windows bytes";
+    }
+    return "";
+}
+
 PtySession::PtySession(std::string_view name) {
-    master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    // POSIX names only O_RDWR and O_NOCTTY for posix_openpt, so close-on-exec is set apart.
+    master = posix_openpt(O_RDWR | O_NOCTTY);
     if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
         throw std::runtime_error("cannot open a pseudo-terminal");
     }
+    fcntl(master, F_SETFD, FD_CLOEXEC);
     const std::string terminal = ptsname(master);
-    const std::string path = programPath(name);
+    const std::vector<std::string> command = programCommand(name);
 
     child = fork();
     if (child < 0) {
@@ -45,9 +56,7 @@ PtySession::PtySession(std::string_view name) {
         dup2(slave, STDOUT_FILENO);
         dup2(slave, STDERR_FILENO);
         std::signal(SIGPIPE, SIG_DFL);
-        execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
-        std::perror(path.c_str());
-        _exit(127);
+        execCommand(command);
     }
 }
 
@@ -60,14 +69,21 @@ PtySession::~PtySession() {
 }
 
 bool PtySession::readSome(std::chrono::milliseconds timeout) {
-    pollfd fd{master, POLLIN, 0};
-    if (poll(&fd, 1, static_cast<int>(timeout.count())) <= 0) {
+    // select(), not poll(): macOS's poll() does not support terminal devices.
+    fd_set readable;
+    FD_ZERO(&readable);
+    FD_SET(master, &readable);
+    const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(timeout).count();
+    timeval wait{};
+    wait.tv_sec = static_cast<decltype(wait.tv_sec)>(micros / 1000000);
+    wait.tv_usec = static_cast<decltype(wait.tv_usec)>(micros % 1000000);
+    if (select(master + 1, &readable, nullptr, nullptr, &wait) <= 0) {
         return false;
     }
     char buffer[4096];
     const ssize_t got = read(master, buffer, sizeof buffer);
     if (got <= 0) {
-        return false;  // Linux answers EIO once the program has closed the terminal
+        return false;  // EOF, or EIO (Linux) once the program has closed the terminal
     }
     for (ssize_t i = 0; i < got; ++i) {
         if (buffer[i] != '\r') {

@@ -13,6 +13,11 @@
 
 namespace harness {
 
+// Why a terminal session cannot show a program's own text here; empty where it can. Under Wine a
+// Windows program writes to a Windows console, which Wine draws on the terminal with escape
+// sequences of its own (a blank, for one, becomes "erase line, cursor right").
+std::string whyNoTerminalSession();
+
 class PtySession {
 public:
     explicit PtySession(std::string_view name);
