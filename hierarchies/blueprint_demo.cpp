@@ -4,6 +4,12 @@
 // be no AbstractBase object of its own, only the base part of a derived one. ConcreteDerived
 // supplies the body and so can be created. Notice that showCharacteristics is an ordinary
 // member: ConcreteDerived inherits it unchanged.
+//
+// Try (./run --try blueprint_demo ID makes the change in a copy and runs it):
+//   make-base: create an AbstractBase in main instead. It no longer compiles: an abstract
+//     class has no objects of its own.
+//   add-const: mark showCharacteristics const. It compiles and prints the same: the function
+//     changes nothing, so the promise holds.
 
 #include <iostream>
 
@@ -13,8 +19,9 @@ class AbstractBase {
 public:
     virtual void showDefinition() = 0;
 
-    // A plain member, neither static nor const, though it touches no data: the exercise's
-    // signature, kept so that the derived class visibly inherits an ordinary member function.
+    // An ordinary member function: not virtual, so ConcreteDerived inherits it just as it is. It
+    // reads no data, so it could be const (try add-const); plain, it is the simplest kind of
+    // member a base class can hand down.
     // NOLINTNEXTLINE(readability-convert-member-functions-to-static)
     void showCharacteristics() {
         std::cout << "1. Contains at least one pure virtual function." << std::endl;

@@ -7,6 +7,12 @@
 //
 // The output is Swahili. In English: "family name: Zorimba" and "property I inherited: 2
 // hectares (hekari) of plot land".
+//
+// Try (./run --try family_heritage ID makes the change in a copy and runs it):
+//   private-name: make Babu's member private instead of protected. It no longer compiles: a
+//     derived class cannot reach a private member of its base, however near.
+//   add-const: mark onyeshaUrithi const. It compiles and prints the same: the function only reads,
+//     so the promise holds.
 
 #include <iostream>
 #include <string>
@@ -23,7 +29,8 @@ protected:
 
 class Mtoto : public Baba {
 public:
-    // Not const, though it changes nothing: it keeps the plain signature of the exercise.
+    // It only reads what it inherited, so it could be const (try add-const); it is left plain
+    // so that inheritance stays the one idea on the page.
     void onyeshaUrithi() {
         std::cout << "Jina la Ukoo: " << jinaLaUkoo << std::endl;
         // Written in the default format, so 2.0 shows as "2".

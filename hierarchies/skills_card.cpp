@@ -7,6 +7,12 @@
 //
 // The output is Swahili. In English: "on one hand I use C++ to write systems" and "on the other
 // hand I use Adobe Photoshop to make logos".
+//
+// Try (./run --try skills_card ID makes the change in a copy and runs it):
+//   same-name: call Graphics's member codingTool too. It no longer compiles: a name that both
+//     bases declare is ambiguous in the derived class.
+//   add-const: mark onyeshaKazi const. It compiles and prints the same: the function only reads,
+//     so the promise holds.
 
 #include <iostream>
 #include <string>
@@ -23,7 +29,8 @@ protected:
 
 class ZorimbaTech : public Coding, public Graphics {
 public:
-    // Not const, though it changes nothing: it keeps the plain signature of the exercise.
+    // It only reads what it inherited, so it could be const (try add-const); it is left plain
+    // so that inheritance stays the one idea on the page.
     void onyeshaKazi() {
         std::cout << "Mimi huku natumia: " << codingTool << " kuandika mifumo." << std::endl;
         std::cout << "Na huku natumia: " << graphicsTool << " kutengeneza Logo." << std::endl;

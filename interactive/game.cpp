@@ -4,6 +4,12 @@
 // user's move, show it, draw the computer's move, show it, name the winner. A move is one
 // character: 'r', 'p' or 's'. Notice that getUserChoice keeps asking until it reads one of
 // those three, and that the computer draws its move only after the user's move is shown.
+//
+// Try (./run --try game ID makes the change in a copy and runs it):
+//   fixed-seed: seed the generator with 42 instead of the time. The computer plays Rock on
+//     every run: the same seed always gives the same numbers.
+//   or-for-and: write the loop's test with || instead of &&. No move is ever accepted: every
+//     character differs from at least two of 'r', 'p' and 's'.
 
 #include <cstdint>
 #include <ctime>

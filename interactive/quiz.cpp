@@ -4,6 +4,12 @@
 // with two nested loops. Notice how `std::cin >> guess` reads one character: it skips blanks
 // and line ends and leaves the rest of the line for the next read, so typing "cbab" at the first
 // question answers all four.
+//
+// Try (./run --try quiz ID makes the change in a copy and runs it):
+//   case-counts: delete the line that upper-cases the guess. Typed lower case, c and a are now
+//     wrong: 'c' and 'C' are different characters.
+//   whole-numbers: work the score out as correctGuesses / questionCount * 100. Three right answers
+//     score 0%: dividing an int by an int drops the fraction before the multiplication.
 
 #include <array>
 #include <cctype>

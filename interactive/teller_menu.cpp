@@ -4,6 +4,12 @@
 // may be applied, and main applies it. Notice what the loop does after every menu read: it
 // clears the stream's error state and drops the rest of the typed line, so that a mistyped
 // choice ("abc") costs one "Invalid choices" instead of confusing every later read.
+//
+// Try (./run --try teller_menu ID makes the change in a copy and runs it):
+//   keep-the-line: delete the ignore() after the menu read. "2 100" deposits 100 at once:
+//     the rest of the line is still waiting when the amount is read.
+//   not-fixed: drop std::fixed. A balance of 1234.5 shows as 1.2e+03: without fixed, a precision
+//     of 2 means two significant digits, not two decimals.
 
 #include <cmath>
 #include <iomanip>

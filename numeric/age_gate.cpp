@@ -3,6 +3,10 @@
 // The tests form an if / else-if chain, and the first one that holds wins: that is why
 // "100 or more" must come before "18 or more". Notice that text typed instead of a number
 // leaves age at 0, and a number too large for an int leaves it at the largest int.
+//
+// Try (./run --try age_gate ID makes the change in a copy and runs it):
+//   eighteen-first: test "18 or more" before "100 or more". An age of 150 is now let in: the
+//     first test that holds wins.
 
 #include <iostream>
 

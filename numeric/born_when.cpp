@@ -3,6 +3,10 @@
 // The birth year is 2025 minus the number of years typed. Notice the type of birthYear: an int
 // minus an int that does not fit in an int is undefined behaviour, so the difference is worked
 // out in std::int64_t, which holds every result an int can lead to.
+//
+// Try (./run --try born_when ID makes the change in a copy and runs it):
+//   no-end-check: delete the test of std::cin.eof(). With no input at all it writes a birth
+//     year of 2025: years keeps its starting value 0.
 
 #include <cstdint>
 #include <iostream>

@@ -4,6 +4,12 @@
 // passed to a function carries no length of its own. Notice that it is an exchange sort of
 // neighbours: every pass walks the whole range and swaps each pair that is out of order, so
 // equal values never change places.
+//
+// Try (./run --try number_order ID makes the change in a copy and runs it):
+//   count-five: pass 5 as the count. Only the first five numbers are sorted: sort knows no
+//     more of the array than the count it is given.
+//   descending: swap neighbours when the first is smaller. The numbers come out from largest to
+//     smallest.
 
 #include <array>
 #include <iostream>

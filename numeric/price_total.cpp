@@ -4,11 +4,20 @@
 // them in order. Notice how the total is written: the stream's default floating-point format
 // shows at most six significant digits and drops trailing zeros, so 150.84 needs no rounding
 // code of ours.
+//
+// Try (./run --try price_total ID makes the change in a copy and runs it):
+//   int-total: keep the running total in an int. It prints Tsh148, and the compiler warns:
+//     each addition is cut back to a whole number.
+//   six-digits: make the third price 75.0004. It still prints Tsh150.84: the default format
+//     shows six significant digits.
+//   const-items: take the prices as a const double*. It compiles and prints the same: getTotal
+//     only reads the prices, so the promise holds.
 
 #include <array>
 #include <iostream>
 
-// Kept as a plain double* and a count, the signature of the exercise, though nothing is changed.
+// A plain double* and a count: the form in which an array reaches a function. getTotal only
+// reads through the pointer, so a const double* would do as well (try const-items).
 // NOLINTBEGIN(cppcoreguidelines-pro-bounds-pointer-arithmetic,readability-non-const-parameter)
 double getTotal(double* items, int itemCount) {
     double total = 0.0;

@@ -4,6 +4,12 @@
 // asks the inherited Person::getFullName for the name and its own getDepartment for the
 // department. Notice that nothing here is virtual; every call is bound when the code is compiled.
 // Notice too that the second line is not ended: the program's last byte is the "s" of "sales".
+//
+// Try (./run --try employee_card ID makes the change in a copy and runs it):
+//   reach-private: let printInfo write firstName instead of getFullName(). It no longer
+//     compiles: a derived class cannot reach a private member of its base.
+//   drop-const: drop `const` from getDepartment. It no longer compiles: a const member function
+//     (printInfo) may call only const member functions on its own object.
 
 #include <iostream>
 #include <string>

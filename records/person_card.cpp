@@ -3,6 +3,12 @@
 // The Person gets both names when it is created and never changes afterwards. Notice the
 // member initialiser list: the fields are built from the arguments directly, in the order in
 // which they are declared, instead of being built empty and then assigned.
+//
+// Try (./run --try person_card ID makes the change in a copy and runs it):
+//   swap-names: pass "Zorimba" first. The line is "Zorimba Tembrell": the arguments are matched
+//     to the parameters by position, not by meaning.
+//   no-names: create the Person without arguments. It no longer compiles: a class that declares a
+//     constructor of its own gets no default constructor from the compiler.
 
 #include <iostream>
 #include <string>

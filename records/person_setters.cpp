@@ -4,6 +4,12 @@
 // fields themselves are private. The same full name as person_card is printed, reached another
 // way. Notice that each setter takes its text by value and moves it into place, so the Person
 // keeps a copy of its own.
+//
+// Try (./run --try person_setters ID makes the change in a copy and runs it):
+//   forget-setter: delete the call of setLastName. The line is "Tembrell " with a trailing
+//     blank: the last name stays the empty string it started as.
+//   skip-setter: assign person.firstName in main instead of calling setFirstName. It no longer
+//     compiles: a private member is reachable only from the class's own member functions.
 
 #include <iostream>
 #include <string>

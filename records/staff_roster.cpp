@@ -4,6 +4,12 @@
 // pointers. Person::printPeople only knows them as Persons, yet the Employee still prints its
 // department: printInfo is virtual, so each call runs the version of the object's own class.
 // Notice that the list holds addresses only; the objects themselves belong to main.
+//
+// Try (./run --try staff_roster ID makes the change in a copy and runs it):
+//   no-virtual: delete `virtual` (and Employee's `override`). The Employee then prints as a
+//     Person, without its department line: the list only knows Persons.
+//   not-const: drop `const` from Employee's printInfo. It no longer compiles: const is part of a
+//     member function's signature, so the function overrides nothing, and `override` says so.
 
 #include <iostream>
 #include <string>
