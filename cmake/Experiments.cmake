@@ -31,19 +31,20 @@ function(lessons_experiment_edit source_var old new where)
 endfunction()
 
 # lessons_experiment(<program> <id>
-#     SUMMARY <a few words, for ./run --try>
 #     REPLACE <text> WITH <text> [ALSO_REPLACE <text> ALSO_WITH <text>]
 #     [INPUT <what is typed>]
 #     OUTPUT <everything the changed program writes> | FAILS <what the compiler's message says>)
 # FAILS is a regular expression that the compiler's message must match, so that a change that
-# breaks the build for another reason (a typo in the change, say) does not pass.
+# breaks the build for another reason (a typo in the change, say) does not pass. What the
+# experiment is, in words, stands in the program's own header comment; see
+# lessons_finish_experiments.
 function(lessons_experiment program id)
     cmake_parse_arguments(PARSE_ARGV 2 arg ""
-        "SUMMARY;REPLACE;WITH;ALSO_REPLACE;ALSO_WITH;INPUT;OUTPUT;FAILS" "")
+        "REPLACE;WITH;ALSO_REPLACE;ALSO_WITH;INPUT;OUTPUT;FAILS" "")
     set(where "Experiment ${id} of ${program}")
     # An empty WITH deletes the text.
-    if(NOT DEFINED arg_REPLACE OR NOT arg_SUMMARY)
-        message(FATAL_ERROR "${where}: SUMMARY and REPLACE are needed")
+    if(NOT DEFINED arg_REPLACE)
+        message(FATAL_ERROR "${where}: REPLACE is needed")
     endif()
     if((DEFINED arg_OUTPUT AND DEFINED arg_FAILS) OR NOT (DEFINED arg_OUTPUT OR DEFINED arg_FAILS))
         message(FATAL_ERROR "${where}: give either OUTPUT or FAILS")
@@ -69,8 +70,8 @@ function(lessons_experiment program id)
     set_target_properties(${target} PROPERTIES OUTPUT_NAME ${program} RUNTIME_OUTPUT_DIRECTORY "${dir}")
 
     file(RELATIVE_PATH shown "${PROJECT_SOURCE_DIR}" "${source}")
-    set_property(GLOBAL APPEND_STRING PROPERTY LESSONS_EXPERIMENT_LINES
-        "${program}\t${id}\t${target}\t${shown}\t${dir}/${program}.cpp\t${arg_SUMMARY}\n")
+    set_property(GLOBAL PROPERTY LESSONS_EXPERIMENT_${program}_${id}
+        "${program}\t${id}\t${target}\t${shown}\t${dir}/${program}.cpp")
     set_property(GLOBAL APPEND PROPERTY LESSONS_EXPERIMENTS_OF_${program} ${id})
     set_property(GLOBAL APPEND PROPERTY LESSONS_EXPERIMENT_PROGRAMS ${program})
 
@@ -94,34 +95,50 @@ function(lessons_experiment program id)
         RESOURCE_LOCK lessons_build_tree TIMEOUT 300 ENVIRONMENT LC_ALL=C)
 endfunction()
 
-# Checks that the header comment of each program with experiments lists exactly those, in the
-# same order, in its "Try" paragraph (one "//   <id>: ..." line each), and writes the list that
-# `./run --try` reads.
+# The words of an experiment are in its program's header comment, in a paragraph headed "Try":
+#
+#     // Try (...):
+#     //   <id>: <what to change>. <what it does>
+#     //     <more of it, on lines indented further>
+#
+# Checks that each program with experiments lists exactly those, in the same order, and writes
+# the list that `./run --try` reads, with the first sentence of each as its few words.
 function(lessons_finish_experiments list_file)
     get_property(programs GLOBAL PROPERTY LESSONS_EXPERIMENT_PROGRAMS)
     list(REMOVE_DUPLICATES programs)
+    set(list_text "")
     foreach(program IN LISTS programs)
         get_property(ids GLOBAL PROPERTY LESSONS_EXPERIMENTS_OF_${program})
         get_target_property(folder ${program} SOURCE_DIR)
         file(READ "${folder}/${program}.cpp" text)
         string(REGEX MATCH "^(//[^\n]*\n)+" header "${text}")
         string(FIND "${header}" "\n// Try" at)
-        set(listed "")
+        set(paragraph "")
         if(NOT at EQUAL -1)
             string(SUBSTRING "${header}" ${at} -1 paragraph)
-            string(REGEX MATCHALL "\n//   [a-z0-9-]+:" lines "${paragraph}")
-            foreach(line IN LISTS lines)
-                string(REGEX REPLACE "\n//   ([a-z0-9-]+):" "\\1" listed_id "${line}")
-                list(APPEND listed ${listed_id})
-            endforeach()
         endif()
+        string(REGEX MATCHALL "\n//   [a-z0-9-]+:" lines "${paragraph}")
+        set(listed "")
+        foreach(line IN LISTS lines)
+            string(REGEX REPLACE "\n//   ([a-z0-9-]+):" "\\1" listed_id "${line}")
+            list(APPEND listed ${listed_id})
+        endforeach()
         if(NOT listed STREQUAL ids)
             string(REPLACE ";" ", " listed "${listed}")
             string(REPLACE ";" ", " ids "${ids}")
             message(FATAL_ERROR "${program}.cpp: the Try paragraph of its header comment lists "
                                 "(${listed}), but its experiments are (${ids}), in that order.")
         endif()
+        foreach(id IN LISTS ids)
+            string(REGEX MATCH "\n//   ${id}: [^\n]*(\n//     [^\n]*)*" words "${paragraph}")
+            string(REGEX REPLACE "\n//  +" " " words "${words}")
+            string(REGEX REPLACE "^ ${id}: " "" words "${words}")
+            string(FIND "${words}" ". " end)
+            string(SUBSTRING "${words}" 0 ${end} words)
+            string(REGEX REPLACE "\\.$" "" words "${words}")
+            get_property(line GLOBAL PROPERTY LESSONS_EXPERIMENT_${program}_${id})
+            string(APPEND list_text "${line}\t${words}\n")
+        endforeach()
     endforeach()
-    get_property(lines GLOBAL PROPERTY LESSONS_EXPERIMENT_LINES)
-    file(WRITE "${list_file}" "${lines}")
+    file(WRITE "${list_file}" "${list_text}")
 endfunction()
