@@ -75,7 +75,8 @@ function(lessons_experiment program id)
     set_property(GLOBAL APPEND PROPERTY LESSONS_EXPERIMENTS_OF_${program} ${id})
     set_property(GLOBAL APPEND PROPERTY LESSONS_EXPERIMENT_PROGRAMS ${program})
 
-    if(NOT LESSONS_BUILD_TESTS)
+    # A cross-built experiment can be checked only where something can run it.
+    if(NOT LESSONS_BUILD_TESTS OR (CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_EMULATOR))
         return()
     endif()
     if(DEFINED arg_OUTPUT)
