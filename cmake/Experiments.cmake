@@ -67,13 +67,14 @@ function(lessons_experiment program id)
     add_executable(${target} EXCLUDE_FROM_ALL "${dir}/${program}.cpp")
     # The project's warnings, but never as errors: an experiment may well earn one.
     target_compile_options(${target} PRIVATE ${lessons_warning_flags})
-    set_target_properties(${target} PROPERTIES OUTPUT_NAME ${program} RUNTIME_OUTPUT_DIRECTORY "${dir}")
+    set_target_properties(${target} PROPERTIES
+        OUTPUT_NAME ${program}
+        RUNTIME_OUTPUT_DIRECTORY "${dir}")
 
     file(RELATIVE_PATH shown "${PROJECT_SOURCE_DIR}" "${source}")
     set_property(GLOBAL PROPERTY LESSONS_EXPERIMENT_${program}_${id}
         "${program}\t${id}\t${target}\t${shown}\t${dir}/${program}.cpp")
     set_property(GLOBAL APPEND PROPERTY LESSONS_EXPERIMENTS_OF_${program} ${id})
-    set_property(GLOBAL APPEND PROPERTY LESSONS_EXPERIMENT_PROGRAMS ${program})
 
     # A cross-built experiment can be checked only where something can run it.
     if(NOT LESSONS_BUILD_TESTS OR (CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_EMULATOR))
@@ -102,14 +103,16 @@ endfunction()
 #     //   <id>: <what to change>. <what it does>
 #     //     <more of it, on lines indented further>
 #
-# Checks that each program with experiments lists exactly those, in the same order, and writes
-# the list that `./run --try` reads, with the first sentence of each as its few words.
+# Checks that every program has experiments and lists exactly those, in the same order, and
+# writes the list that `./run --try` reads, with the first sentence of each as its few words.
 function(lessons_finish_experiments list_file)
-    get_property(programs GLOBAL PROPERTY LESSONS_EXPERIMENT_PROGRAMS)
-    list(REMOVE_DUPLICATES programs)
+    get_property(programs GLOBAL PROPERTY LESSONS_PROGRAMS)
     set(list_text "")
     foreach(program IN LISTS programs)
         get_property(ids GLOBAL PROPERTY LESSONS_EXPERIMENTS_OF_${program})
+        if(NOT ids)
+            message(FATAL_ERROR "${program} has no experiments: every program has one at least")
+        endif()
         get_target_property(folder ${program} SOURCE_DIR)
         file(READ "${folder}/${program}.cpp" text)
         string(REGEX MATCH "^(//[^\n]*\n)+" header "${text}")
