@@ -61,24 +61,22 @@ void makePipe(int (&fds)[2]) {
     fcntl(fds[1], F_SETFD, FD_CLOEXEC);
 }
 
-// A Windows program ends its lines with CRLF. Notes the first line end that is not CRLF, and
-// reads each CRLF as LF, so that the text can be compared with what a Linux program writes.
-void readWindowsText(RunResult& result) {
-    std::string text;
-    for (std::size_t i = 0; i < result.output.size(); ++i) {
-        const char c = result.output[i];
-        const bool crlf = c == '\r' && i + 1 < result.output.size() && result.output[i + 1] == '\n';
+}  // namespace
+
+WindowsText readWindowsText(std::string_view bytes) {
+    WindowsText result;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        const bool crlf = c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n';
         if (crlf) {
             ++i;  // CR LF is read as one LF
         } else if ((c == '\n' || c == '\r') && result.lineEndFault.empty()) {
             result.lineEndFault = "a line end that is not CRLF at byte " + std::to_string(i);
         }
-        text += crlf ? '\n' : c;
+        result.text += crlf ? '\n' : c;
     }
-    result.output = std::move(text);
+    return result;
 }
-
-}  // namespace
 
 std::vector<std::string> programCommand(std::string_view name,
                                         const std::vector<std::string>& args) {
@@ -271,7 +269,9 @@ RunResult runOnce(std::string_view name, const RunOptions& options) {
         result.signal = WTERMSIG(status);
     }
     if (config::windowsPrograms) {
-        readWindowsText(result);
+        WindowsText text = readWindowsText(result.output);
+        result.output = std::move(text.text);
+        result.lineEndFault = std::move(text.lineEndFault);
     }
     return result;
 }

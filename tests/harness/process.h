@@ -26,6 +26,14 @@ std::vector<std::string> programCommand(std::string_view name,
 // True when the programs under test are Windows programs: their text has CRLF line ends.
 bool windowsPrograms();
 
+// A Windows program ends its lines with CRLF. Reads each CRLF as LF, so that the text can be
+// compared with what a Linux program writes, and notes the first line end that is not CRLF.
+struct WindowsText {
+    std::string text;
+    std::string lineEndFault;  // empty when every line end is CRLF
+};
+WindowsText readWindowsText(std::string_view bytes);
+
 // Why a limit on a program's address space cannot be applied here; empty where it can.
 std::string whyNoAddressSpaceLimit();
 
