@@ -121,6 +121,10 @@ TEST(Teller, AnAmountIsReadUpToTheFirstCharacterThatCannotContinueIt) {
 // The rest of a line is dropped without being kept: 100 MiB after a choice fit in 64 MiB.
 // Where no such limit can be set, the run still shows that the line is dropped.
 TEST(Teller, AHugeLineAfterAChoiceIsDroppedWithoutBeingStored) {
+#ifdef __APPLE__
+    GTEST_SKIP() << "macOS accepts RLIMIT_AS but does not enforce it, so nothing here could show "
+                    "that the line is not stored";
+#endif
     harness::RunOptions options;
     options.input = "1 " + std::string(std::size_t{100} << 20U, 'x') + "\n4\n";
     options.timeout = std::chrono::seconds(60);

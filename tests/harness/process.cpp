@@ -102,9 +102,7 @@ bool windowsPrograms() {
 }
 
 std::string whyNoAddressSpaceLimit() {
-#if defined(__APPLE__)
-    return "macOS accepts RLIMIT_AS but does not enforce it";
-#elif defined(LESSONS_SANITIZED)
+#if defined(LESSONS_SANITIZED)
     return "the sanitizers reserve far more address space than that up front";
 #else
     if (!config::runner.empty()) {

@@ -34,7 +34,8 @@ struct WindowsText {
 };
 WindowsText readWindowsText(std::string_view bytes);
 
-// Why a limit on a program's address space cannot be applied here; empty where it can.
+// Why a limit on a program's address space cannot be applied to the programs under test, though
+// the system enforces one; empty where it can.
 std::string whyNoAddressSpaceLimit();
 
 struct RunOptions {
