@@ -1,8 +1,18 @@
-# cmake -DBUILD_DIR=... -DTARGET=... -DPROGRAM=... -DINPUT=... (-DEXPECTED=... | -DFAILS=...)
-#       -P CheckExperiment.cmake
-# Builds one experiment and checks what it was said to do: with EXPECTED, the changed program
-# writes exactly that file's bytes when INPUT is its standard input, and ends with status 0;
-# with FAILS, the build fails with a compiler message that matches that file's regular expression.
+# cmake -DPROBLEMS=... [-DBUILD_DIR=... -DTARGET=... -DPROGRAM=... -DINPUT=...
+#        (-DOUTPUT=... | -DFAILS=... | -DUNDEFINED=...)] -P CheckExperiment.cmake
+# Checks that one experiment does what it says. PROBLEMS names what the configure found wrong
+# with it (its text gone from the program, say); any such problem fails the check. Then, with
+# OUTPUT, the changed program (built with everything else) writes exactly that file's bytes when
+# INPUT is its standard input, and ends with status 0; with FAILS, building it fails with a
+# compiler message that matches that file's regular expression; with UNDEFINED, the program,
+# built with the sanitizers, is stopped by them with a report that matches that file's regular
+# expression.
+
+file(READ "${PROBLEMS}" problems)
+string(STRIP "${problems}" problems)
+if(NOT problems STREQUAL "")
+    message(FATAL_ERROR "${problems}")
+endif()
 
 # Bytes made visible for a failure message: blanks as middle dots, line ends as \n.
 function(visible text out_var)
@@ -14,10 +24,44 @@ function(visible text out_var)
     set(${out_var} "\"${text}\"" PARENT_SCOPE)
 endfunction()
 
-execute_process(COMMAND "${CMAKE_COMMAND}" --build "${BUILD_DIR}" --target "${TARGET}"
-                OUTPUT_VARIABLE build_log ERROR_VARIABLE build_log RESULT_VARIABLE build_status)
+# Where `actual` first differs from `expected`: the line and column in `expected`, and the two
+# bytes found there.
+function(first_difference expected actual out_var)
+    string(LENGTH "${expected}" expected_length)
+    string(LENGTH "${actual}" actual_length)
+    set(at 0)
+    while(at LESS expected_length AND at LESS actual_length)
+        string(SUBSTRING "${expected}" ${at} 1 wanted)
+        string(SUBSTRING "${actual}" ${at} 1 came)
+        if(NOT wanted STREQUAL came)
+            break()
+        endif()
+        math(EXPR at "${at} + 1")
+    endwhile()
+    string(SUBSTRING "${expected}" 0 ${at} same)
+    string(REGEX MATCHALL "\n" line_ends "${same}")
+    list(LENGTH line_ends line)
+    math(EXPR line "${line} + 1")
+    string(REGEX REPLACE ".*\n" "" last_line "${same}")
+    string(LENGTH "${last_line}" column)
+    math(EXPR column "${column} + 1")
+    set(wanted "the end")
+    set(came "the end")
+    if(at LESS expected_length)
+        string(SUBSTRING "${expected}" ${at} 1 wanted)
+        visible("${wanted}" wanted)
+    endif()
+    if(at LESS actual_length)
+        string(SUBSTRING "${actual}" ${at} 1 came)
+        visible("${came}" came)
+    endif()
+    set(${out_var} "line ${line}, column ${column}: expected ${wanted}, came ${came}" PARENT_SCOPE)
+endfunction()
 
 if(DEFINED FAILS)
+    execute_process(COMMAND "${CMAKE_COMMAND}" --build "${BUILD_DIR}" --target "${TARGET}"
+                    OUTPUT_VARIABLE build_log ERROR_VARIABLE build_log
+                    RESULT_VARIABLE build_status)
     file(READ "${FAILS}" reason)
     if(build_status EQUAL 0)
         message(FATAL_ERROR "${TARGET} compiled, but this experiment is one that does not")
@@ -29,20 +73,47 @@ if(DEFINED FAILS)
     return()
 endif()
 
-if(NOT build_status EQUAL 0)
-    message(FATAL_ERROR "${TARGET} does not compile:\n${build_log}")
+if(NOT EXISTS "${PROGRAM}")
+    message(FATAL_ERROR "${PROGRAM} is missing: build the tests first")
 endif()
-file(READ "${EXPECTED}" expected)
 file(READ "${INPUT}" input)
-execute_process(COMMAND "${PROGRAM}" INPUT_FILE "${INPUT}" TIMEOUT 20
-                OUTPUT_VARIABLE output RESULT_VARIABLE status)
+execute_process(COMMAND "${PROGRAM}" INPUT_FILE "${INPUT}" TIMEOUT 60
+                OUTPUT_VARIABLE output ERROR_VARIABLE errors RESULT_VARIABLE status)
+visible("${input}" shown_input)
+
+if(DEFINED UNDEFINED)
+    file(READ "${UNDEFINED}" reason)
+    if(status EQUAL 0)
+        message(FATAL_ERROR "${TARGET} ran to its end (status 0) with input ${shown_input}, but "
+                            "the sanitizers should have stopped it with a report matching\n"
+                            "  ${reason}\n${errors}")
+    endif()
+    if(NOT errors MATCHES "${reason}")
+        message(FATAL_ERROR "${TARGET} stopped (${status}) with input ${shown_input}, but not "
+                            "for the stated reason: nothing in what it wrote to standard error "
+                            "matches\n  ${reason}\n${errors}")
+    endif()
+    return()
+endif()
+
+file(READ "${OUTPUT}" expected)
 if(CMAKE_HOST_WIN32)
     string(REPLACE "\r\n" "\n" output "${output}")  # a Windows program's text mode
 endif()
 if(NOT status EQUAL 0 OR NOT output STREQUAL expected)
-    visible("${input}" input)
-    visible("${expected}" expected)
-    visible("${output}" output)
-    message(FATAL_ERROR "${TARGET}\n  input:    ${input}\n  ended:    ${status}\n"
-                        "  expected: ${expected}\n  actual:   ${output}")
+    set(report "${TARGET} with input ${shown_input} ended with status ${status}")
+    if(NOT output STREQUAL expected)
+        first_difference("${expected}" "${output}" where)
+        visible("${expected}" expected)
+        visible("${output}" output)
+        string(APPEND report " and did not write what the experiment says.\n"
+                             "  expected: ${expected}\n"
+                             "  came:     ${output}\n"
+                             "  first difference at ${where}\n"
+                             "  (within the quotes, · is a blank and \\n a line end)")
+    endif()
+    if(NOT errors STREQUAL "")
+        string(APPEND report "\n  standard error:\n${errors}")
+    endif()
+    message(FATAL_ERROR "${report}")
 endif()

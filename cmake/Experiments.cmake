@@ -1,9 +1,51 @@
 # Experiments: a small change to a program and what it does. Each is made on a copy of the
-# program's source in the build tree (the source itself is never touched), as a target of its own
-# that the default build leaves out. `./run --try` builds and runs one; where tests are built,
-# each experiment is also a test that checks the stated result.
+# program's source in the build tree (the source itself is never touched), as a target of its
+# own. `./run --try` builds and runs one; where tests are built, each experiment is also a test
+# that checks the stated result.
+#
+# A learner's own edit may remove the text that an experiment changes. That makes that one
+# experiment unavailable, never the whole configure: `./run --try` lists it as such and says
+# why, every other experiment still works, and in the test build its test fails and names the
+# missing text, so that an experiment and its program cannot drift apart unseen.
 
 set(LESSONS_EXPERIMENT_CHECK "${CMAKE_CURRENT_LIST_DIR}/CheckExperiment.cmake")
+
+# Tests check the experiments where tests are built and something can run what is built.
+if(LESSONS_BUILD_TESTS AND NOT (CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_EMULATOR))
+    set(lessons_check_experiments TRUE)
+else()
+    set(lessons_check_experiments FALSE)
+endif()
+
+# An experiment with undefined behaviour is built with AddressSanitizer and
+# UndefinedBehaviorSanitizer, which stop the program at the faulty line with a report. GCC sizes
+# every delete; Clang before 19 does so only with -fsized-deallocation, without which a delete
+# through the wrong type goes unreported.
+set(lessons_sanitizer_flags -fsanitize=address,undefined -fno-sanitize-recover=all
+                            -fno-omit-frame-pointer -fsized-deallocation)
+if(MSVC)
+    set(lessons_sanitizers_missing "cl has no UndefinedBehaviorSanitizer")
+else()
+    include(CheckCXXSourceCompiles)
+    list(JOIN lessons_sanitizer_flags " " CMAKE_REQUIRED_FLAGS)
+    set(CMAKE_REQUIRED_LINK_OPTIONS -fsanitize=address,undefined)
+    check_cxx_source_compiles("int main() { return 0; }" LESSONS_HAVE_SANITIZERS)
+    unset(CMAKE_REQUIRED_FLAGS)
+    unset(CMAKE_REQUIRED_LINK_OPTIONS)
+    set(lessons_sanitizers_missing "")
+    if(NOT LESSONS_HAVE_SANITIZERS)
+        string(CONCAT lessons_sanitizers_missing
+            "${CMAKE_CXX_COMPILER_ID} ${CMAKE_CXX_COMPILER_VERSION} cannot build a program with "
+            "AddressSanitizer and UndefinedBehaviorSanitizer here")
+    endif()
+endif()
+
+# The test build compiles the changed copies without warnings: see lessons_experiment.
+if(MSVC)
+    set(lessons_no_warnings_flag /w)
+else()
+    set(lessons_no_warnings_flag -w)
+endif()
 
 # Writes `content` to `file`, but leaves the file alone when it already holds just that, so that
 # nothing is rebuilt for nothing.
@@ -12,89 +54,142 @@ function(lessons_write_if_changed file content)
     configure_file("${file}.new" "${file}" COPYONLY)
 endfunction()
 
-# Replaces the one place where `old` stands in the variable `source_var` with `new`. Stops the
-# configure when `old` stands nowhere, or in more than one place.
-function(lessons_experiment_edit source_var old new where)
-    string(FIND "${${source_var}}" "${old}" first)
-    string(FIND "${${source_var}}" "${old}" last REVERSE)
+# Replaces the one place where `old` stands in the variable `text_var` with `new`. Where `old`
+# stands nowhere, or in more than one place, the text is left as it is and `problem_var` says so.
+function(lessons_experiment_edit text_var old new problem_var)
+    string(FIND "${${text_var}}" "${old}" first)
+    string(FIND "${${text_var}}" "${old}" last REVERSE)
     if(first EQUAL -1)
-        message(FATAL_ERROR "${where}: this text no longer stands in the program:\n${old}\n"
-                            "Mend the experiment in experiments/CMakeLists.txt, or undo the change "
-                            "to the program.")
+        set(${problem_var} "no longer stands in" PARENT_SCOPE)
+    elseif(NOT first EQUAL last)
+        set(${problem_var} "stands in more than one place in" PARENT_SCOPE)
+    else()
+        string(REPLACE "${old}" "${new}" changed "${${text_var}}")
+        set(${text_var} "${changed}" PARENT_SCOPE)
     endif()
-    if(NOT first EQUAL last)
-        message(FATAL_ERROR "${where}: this text stands in more than one place in the program, "
-                            "so the change would be unclear:\n${old}")
-    endif()
-    string(REPLACE "${old}" "${new}" changed "${${source_var}}")
-    set(${source_var} "${changed}" PARENT_SCOPE)
 endfunction()
 
 # lessons_experiment(<program> <id>
 #     REPLACE <text> WITH <text> [ALSO_REPLACE <text> ALSO_WITH <text>]
 #     [INPUT <what is typed>]
-#     OUTPUT <everything the changed program writes> | FAILS <what the compiler's message says>)
-# FAILS is a regular expression that the compiler's message must match, so that a change that
-# breaks the build for another reason (a typo in the change, say) does not pass. What the
-# experiment is, in words, stands in the program's own header comment; see
-# lessons_finish_experiments.
+#     OUTPUT <everything the changed program writes>
+#   | FAILS <what the compiler's message says>
+#   | UNDEFINED <what the sanitizer's report says>)
+# FAILS and UNDEFINED are regular expressions that the compiler's message or the sanitizer's
+# report must match, so that a change that breaks for another reason (a typo in the change, say)
+# does not pass. What the experiment is, in words, stands in the program's own header comment;
+# see lessons_finish_experiments.
 function(lessons_experiment program id)
     cmake_parse_arguments(PARSE_ARGV 2 arg ""
-        "REPLACE;WITH;ALSO_REPLACE;ALSO_WITH;INPUT;OUTPUT;FAILS" "")
+        "REPLACE;WITH;ALSO_REPLACE;ALSO_WITH;INPUT;OUTPUT;FAILS;UNDEFINED" "")
     set(where "Experiment ${id} of ${program}")
-    # An empty WITH deletes the text.
-    if(NOT DEFINED arg_REPLACE)
-        message(FATAL_ERROR "${where}: REPLACE is needed")
+    if("${arg_REPLACE}" STREQUAL "")
+        message(FATAL_ERROR "${where}: REPLACE needs the text to change")
     endif()
-    if((DEFINED arg_OUTPUT AND DEFINED arg_FAILS) OR NOT (DEFINED arg_OUTPUT OR DEFINED arg_FAILS))
-        message(FATAL_ERROR "${where}: give either OUTPUT or FAILS")
+    set(kinds "")
+    foreach(kind IN ITEMS OUTPUT FAILS UNDEFINED)
+        if(DEFINED arg_${kind})
+            list(APPEND kinds ${kind})
+        endif()
+    endforeach()
+    list(LENGTH kinds count)
+    if(NOT count EQUAL 1)
+        message(FATAL_ERROR "${where}: give one of OUTPUT, FAILS and UNDEFINED")
     endif()
+    string(TOLOWER "${kinds}" kind)
 
     get_target_property(folder ${program} SOURCE_DIR)
     set(source "${folder}/${program}.cpp")
+    file(RELATIVE_PATH shown "${PROJECT_SOURCE_DIR}" "${source}")
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${source}")
     file(READ "${source}" text)
-    lessons_experiment_edit(text "${arg_REPLACE}" "${arg_WITH}" "${where}")
-    if(DEFINED arg_ALSO_REPLACE)
-        lessons_experiment_edit(text "${arg_ALSO_REPLACE}" "${arg_ALSO_WITH}" "${where}")
-    endif()
+    set(stale "")
+    unset(problem)
+    foreach(pair IN ITEMS "REPLACE;WITH" "ALSO_REPLACE;ALSO_WITH")
+        list(GET pair 0 old)
+        list(GET pair 1 new)
+        if(DEFINED arg_${old} AND stale STREQUAL "")
+            lessons_experiment_edit(text "${arg_${old}}" "${arg_${new}}" problem)
+            if(DEFINED problem)
+                set(stale "the text it changes ${problem} ${shown}")
+                set(missing "${arg_${old}}")
+            endif()
+        endif()
+    endforeach()
 
     # The copy keeps the program's file name, so that the compiler's messages name it.
     set(dir "${CMAKE_CURRENT_BINARY_DIR}/${program}/${id}")
+    set(target "try-${program}-${id}")
+    set(sanitized "-")
+    if(kind STREQUAL "undefined")
+        if(lessons_sanitizers_missing STREQUAL "")
+            set(sanitized "yes")
+        else()
+            set(sanitized "no")
+        endif()
+    endif()
+    set_property(GLOBAL APPEND PROPERTY LESSONS_EXPERIMENTS_OF_${program} ${id})
+    set_property(GLOBAL PROPERTY LESSONS_EXPERIMENT_${program}_${id}
+        "${program}\t${id}\t${kind}\t${target}\t${shown}\t${dir}/${program}.cpp\t${sanitized}")
+    set_property(GLOBAL PROPERTY LESSONS_EXPERIMENT_STALE_${program}_${id} "${stale}")
+    if(NOT stale STREQUAL "")
+        # For the test: the whole story, with the text that is missing.
+        string(CONCAT problem "${where}: ${stale}:\n${missing}\nEither the program was "
+            "changed there (undo the change) or the experiment no longer fits it (mend it in "
+            "experiments/CMakeLists.txt).")
+        set_property(GLOBAL PROPERTY LESSONS_EXPERIMENT_PROBLEM_${program}_${id} "${problem}")
+        if(lessons_check_experiments)
+            add_test(NAME Experiment.${program}.${id}
+                COMMAND ${CMAKE_COMMAND} -DPROBLEMS=${dir}/problems.txt
+                        -P "${LESSONS_EXPERIMENT_CHECK}")
+        endif()
+        return()
+    endif()
+
     lessons_write_if_changed("${dir}/${program}.cpp" "${text}")
     lessons_write_if_changed("${dir}/input.txt" "${arg_INPUT}")
-    set(target "try-${program}-${id}")
-    add_executable(${target} EXCLUDE_FROM_ALL "${dir}/${program}.cpp")
-    # The project's warnings, but never as errors: an experiment may well earn one.
-    target_compile_options(${target} PRIVATE ${lessons_warning_flags})
+    # Where tests check the experiments, a change that compiles is built with everything else,
+    # in parallel, and its test only runs it; one that does not compile is built by its test. The
+    # test build shows no warnings for these copies, some of which earn one on purpose; for
+    # ./run --try they are built one at a time, and with the warnings a learner should see.
+    if(lessons_check_experiments AND NOT kind STREQUAL "fails")
+        add_executable(${target} "${dir}/${program}.cpp")
+        target_compile_options(${target} PRIVATE ${lessons_no_warnings_flag})
+    else()
+        add_executable(${target} EXCLUDE_FROM_ALL "${dir}/${program}.cpp")
+        target_compile_options(${target} PRIVATE ${lessons_warning_flags})
+    endif()
     set_target_properties(${target} PROPERTIES
         OUTPUT_NAME ${program}
         RUNTIME_OUTPUT_DIRECTORY "${dir}")
+    if(sanitized STREQUAL "yes")
+        target_compile_options(${target} PRIVATE ${lessons_sanitizer_flags})
+        target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+    endif()
 
-    file(RELATIVE_PATH shown "${PROJECT_SOURCE_DIR}" "${source}")
-    set_property(GLOBAL PROPERTY LESSONS_EXPERIMENT_${program}_${id}
-        "${program}\t${id}\t${target}\t${shown}\t${dir}/${program}.cpp")
-    set_property(GLOBAL APPEND PROPERTY LESSONS_EXPERIMENTS_OF_${program} ${id})
-
-    # A cross-built experiment can be checked only where something can run it.
-    if(NOT LESSONS_BUILD_TESTS OR (CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_EMULATOR))
+    if(NOT lessons_check_experiments)
         return()
     endif()
-    if(DEFINED arg_OUTPUT)
-        lessons_write_if_changed("${dir}/expected.txt" "${arg_OUTPUT}")
-        set(check -DEXPECTED=${dir}/expected.txt)
-    else()
-        lessons_write_if_changed("${dir}/fails.txt" "${arg_FAILS}")
-        set(check -DFAILS=${dir}/fails.txt)
+    set(test Experiment.${program}.${id})
+    if(sanitized STREQUAL "no")
+        add_test(NAME ${test} COMMAND ${CMAKE_COMMAND} -E echo
+                 "Skipped: ${lessons_sanitizers_missing}, which this experiment needs")
+        set_tests_properties(${test} PROPERTIES SKIP_REGULAR_EXPRESSION "Skipped: ")
+        return()
     endif()
-    add_test(NAME Experiment.${program}.${id}
-        COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${PROJECT_BINARY_DIR} -DTARGET=${target}
-                -DPROGRAM=$<TARGET_FILE:${target}> -DINPUT=${dir}/input.txt ${check}
+    string(TOUPPER "${kind}" KIND)
+    lessons_write_if_changed("${dir}/${kind}.txt" "${arg_${KIND}}")
+    add_test(NAME ${test}
+        COMMAND ${CMAKE_COMMAND} -DPROBLEMS=${dir}/problems.txt -D${KIND}=${dir}/${kind}.txt
+                -DBUILD_DIR=${PROJECT_BINARY_DIR} -DTARGET=${target}
+                -DPROGRAM=$<TARGET_FILE:${target}> -DINPUT=${dir}/input.txt
                 -P "${LESSONS_EXPERIMENT_CHECK}")
-    # The tests build in the one build tree, which two builds at once would upset; and they read
-    # the compiler's message in plain English.
-    set_tests_properties(Experiment.${program}.${id} PROPERTIES
-        RESOURCE_LOCK lessons_build_tree TIMEOUT 300 ENVIRONMENT LC_ALL=C)
+    # The compiler's messages and the sanitizers' reports are read in plain English.
+    set_tests_properties(${test} PROPERTIES ENVIRONMENT LC_ALL=C TIMEOUT 120)
+    if(kind STREQUAL "fails")
+        # Two builds at once would upset the one build tree.
+        set_tests_properties(${test} PROPERTIES RESOURCE_LOCK lessons_build_tree TIMEOUT 300)
+    endif()
 endfunction()
 
 # The words of an experiment are in its program's header comment, in a paragraph headed "Try":
@@ -103,8 +198,10 @@ endfunction()
 #     //   <id>: <what to change>. <what it does>
 #     //     <more of it, on lines indented further>
 #
-# Checks that every program has experiments and lists exactly those, in the same order, and
-# writes the list that `./run --try` reads, with the first sentence of each as its few words.
+# Reads that paragraph for every program, writes the list that `./run --try` reads, with the
+# first sentence of each entry as its few words and the rest as its lesson, and, for the tests,
+# each experiment's problems: its text gone from the program, or a Try paragraph that lists
+# other experiments, or lists them in another order.
 function(lessons_finish_experiments list_file)
     get_property(programs GLOBAL PROPERTY LESSONS_PROGRAMS)
     set(list_text "")
@@ -127,21 +224,43 @@ function(lessons_finish_experiments list_file)
             string(REGEX REPLACE "\n//   ([a-z0-9-]+):" "\\1" listed_id "${line}")
             list(APPEND listed ${listed_id})
         endforeach()
+        set(mismatch "")
         if(NOT listed STREQUAL ids)
             string(REPLACE ";" ", " listed "${listed}")
-            string(REPLACE ";" ", " ids "${ids}")
-            message(FATAL_ERROR "${program}.cpp: the Try paragraph of its header comment lists "
-                                "(${listed}), but its experiments are (${ids}), in that order.")
+            string(REPLACE ";" ", " experiments "${ids}")
+            string(CONCAT mismatch "${program}.cpp: the Try paragraph of its header comment "
+                "lists (${listed}), but its experiments are (${experiments}), in that order.")
         endif()
+
         foreach(id IN LISTS ids)
             string(REGEX MATCH "\n//   ${id}: [^\n]*(\n//     [^\n]*)*" words "${paragraph}")
             string(REGEX REPLACE "\n//  +" " " words "${words}")
             string(REGEX REPLACE "^ ${id}: " "" words "${words}")
             string(FIND "${words}" ". " end)
-            string(SUBSTRING "${words}" 0 ${end} words)
-            string(REGEX REPLACE "\\.$" "" words "${words}")
+            if(words STREQUAL "")
+                set(summary "(its Try paragraph no longer tells of it)")
+                set(lesson "-")
+            elseif(end EQUAL -1)
+                string(REGEX REPLACE "\\.$" "" summary "${words}")
+                set(lesson "-")
+            else()
+                string(SUBSTRING "${words}" 0 ${end} summary)
+                math(EXPR end "${end} + 2")
+                string(SUBSTRING "${words}" ${end} -1 lesson)
+            endif()
             get_property(line GLOBAL PROPERTY LESSONS_EXPERIMENT_${program}_${id})
-            string(APPEND list_text "${line}\t${words}\n")
+            get_property(stale GLOBAL PROPERTY LESSONS_EXPERIMENT_STALE_${program}_${id})
+            if(stale STREQUAL "")
+                set(stale "-")
+            endif()
+            string(APPEND list_text "${line}\t${summary}\t${lesson}\t${stale}\n")
+
+            get_property(problems GLOBAL PROPERTY LESSONS_EXPERIMENT_PROBLEM_${program}_${id})
+            if(NOT mismatch STREQUAL "")
+                string(APPEND problems "\n${mismatch}")
+            endif()
+            lessons_write_if_changed("${CMAKE_CURRENT_BINARY_DIR}/${program}/${id}/problems.txt"
+                                     "${problems}")
         endforeach()
     endforeach()
     file(WRITE "${list_file}" "${list_text}")

@@ -80,13 +80,16 @@ function(lessons_add_program name summary)
     set_property(GLOBAL PROPERTY LESSONS_SUMMARY_${name} "${summary}")
 endfunction()
 
-# Writes one line per program, "<name><TAB><summary>", for `./run` to list and check names against.
+# Writes one line per program, "<name><TAB><source file><TAB><summary>", for `./run` to list and
+# check names against, in the order in which the programs were added.
 function(lessons_write_program_list file)
     get_property(programs GLOBAL PROPERTY LESSONS_PROGRAMS)
     set(lines "")
     foreach(name IN LISTS programs)
         get_property(summary GLOBAL PROPERTY LESSONS_SUMMARY_${name})
-        string(APPEND lines "${name}\t${summary}\n")
+        get_target_property(folder ${name} SOURCE_DIR)
+        file(RELATIVE_PATH source "${PROJECT_SOURCE_DIR}" "${folder}/${name}.cpp")
+        string(APPEND lines "${name}\t${source}\t${summary}\n")
     endforeach()
     file(WRITE "${file}" "${lines}")
 endfunction()

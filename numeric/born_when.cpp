@@ -2,11 +2,16 @@
 //
 // The birth year is 2025 minus the number of years typed. Notice the type of birthYear: an int
 // minus an int that does not fit in an int is undefined behaviour, so the difference is worked
-// out in std::int64_t, which holds every result an int can lead to.
+// out in std::int64_t, which holds every result an int can lead to. A number typed beyond the
+// range of an int never reaches the subtraction as it is: the read stores the nearest int
+// instead (and fails), so 99999999999 gives 2025 - 2147483647, which is -2147481622, exactly.
 //
 // Try (./run --try born_when ID makes the change in a copy and runs it):
 //   no-end-check: delete the test of std::cin.eof(). With no input at all it writes a birth
 //     year of 2025: years keeps its starting value 0.
+//   int-years: work the difference out in int, and type -99999999999. The read stores the lowest
+//     int, and 2025 minus that is too large for an int: a signed overflow, which is undefined
+//     behaviour. The program may well print some year; UndefinedBehaviorSanitizer stops it.
 
 #include <cstdint>
 #include <iostream>

@@ -1,15 +1,19 @@
 // number_order: sorting an array in place through a pointer and a count.
 //
-// sort receives only the address of the first element and how many there are; an array
-// passed to a function carries no length of its own. Notice that it is an exchange sort of
-// neighbours: every pass walks the whole range and swaps each pair that is out of order, so
-// equal values never change places.
+// sort receives only the address of the first element and how many there are: a pointer
+// carries no length, so the count must come along, and sort can only trust it. Notice that it
+// is a bubble sort: every pass walks the whole range and swaps each pair of neighbours that is
+// out of order. It swaps only when the first is greater, never when the two are equal, so
+// equal values keep their order (with plain ints, nobody can tell).
 //
 // Try (./run --try number_order ID makes the change in a copy and runs it):
 //   count-five: pass 5 as the count. Only the first five numbers are sorted: sort knows no
 //     more of the array than the count it is given.
 //   descending: swap neighbours when the first is smaller. The numbers come out from largest to
 //     smallest.
+//   count-eleven: pass 11 as the count. sort then reads one int past the end of the array, which
+//     is undefined behaviour: the program may well seem to work, since something is there to be
+//     read, but AddressSanitizer stops it at that read.
 
 #include <array>
 #include <iostream>

@@ -2,14 +2,20 @@
 //
 // A Person and an Employee (a Person with a department) are put into one list of Person
 // pointers. Person::printPeople only knows them as Persons, yet the Employee still prints its
-// department: printInfo is virtual, so each call runs the version of the object's own class.
-// Notice that the list holds addresses only; the objects themselves belong to main.
+// department: printInfo is virtual, so each call through a pointer (or a reference) runs the
+// version of the object's own class. Notice that the list holds addresses only; the objects
+// themselves belong to main.
 //
 // Try (./run --try staff_roster ID makes the change in a copy and runs it):
 //   no-virtual: delete `virtual` (and Employee's `override`). The Employee then prints as a
 //     Person, without its department line: the list only knows Persons.
 //   not-const: drop `const` from Employee's printInfo. It no longer compiles: const is part of a
 //     member function's signature, so the function overrides nothing, and `override` says so.
+//   sliced-copy: print a copy of each person instead of the person itself. The Employee prints as
+//     a Person: copied into a Person, it keeps only its Person part (it is "sliced").
+//   delete-as-person: create an Employee with new and delete it through a Person*. That is
+//     undefined behaviour: Person's destructor is not virtual, so only the Person part is
+//     destroyed. The program may well seem to work; AddressSanitizer stops it at the delete.
 
 #include <iostream>
 #include <string>
@@ -17,7 +23,8 @@
 #include <vector>
 
 // Person is polymorphic, yet its destructor is not virtual: safe here, because no object is ever
-// destroyed through a Person pointer; both objects are plain locals of main.
+// destroyed through a Person pointer; both objects are plain locals of main (delete-as-person
+// shows what happens otherwise).
 // NOLINTNEXTLINE(cppcoreguidelines-virtual-class-destructor): no Person is deleted via a pointer
 class Person {
 public:
@@ -32,8 +39,9 @@ public:
 
     // static: it belongs to the class and is called without an object, as Person::printPeople.
     // The list is taken by value, so the call works on its own copy of the pointers; the
-    // objects they point to are not copied.
-    // NOLINTNEXTLINE(performance-unnecessary-value-param): the copy of the list is the lesson
+    // objects they point to are not copied. Two pointers cost nothing to copy; a long list would
+    // be better passed as a const reference.
+    // NOLINTNEXTLINE(performance-unnecessary-value-param): a copy of two pointers is harmless
     static void printPeople(std::vector<Person*> people) {
         for (const Person* person : people) {
             person->printInfo();  // virtual dispatch: an Employee prints as an Employee
