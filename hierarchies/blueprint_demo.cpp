@@ -2,14 +2,18 @@
 //
 // AbstractBase declares showDefinition as pure virtual (= 0), which makes it abstract: there can
 // be no AbstractBase object of its own, only the base part of a derived one. ConcreteDerived
-// supplies the body and so can be created. Notice that showCharacteristics is an ordinary
-// member: ConcreteDerived inherits it unchanged.
+// supplies an overrider and so can be created. Notice that showCharacteristics is an ordinary
+// member: ConcreteDerived inherits it unchanged. main calls both on the ConcreteDerived itself;
+// the common interface earns its keep in code that holds only an AbstractBase& or pointer and
+// calls showDefinition through it, whatever the derived class.
 //
 // Try (./run --try blueprint_demo ID makes the change in a copy and runs it):
 //   make-base: create an AbstractBase in main instead. It no longer compiles: an abstract
 //     class has no objects of its own.
 //   add-const: mark showCharacteristics const. It compiles and prints the same: the function
 //     changes nothing, so the promise holds.
+//   no-override: delete ConcreteDerived's showDefinition. It no longer compiles: a class that
+//     leaves a pure virtual function of its base without an overrider is abstract too.
 
 #include <iostream>
 
@@ -19,9 +23,9 @@ class AbstractBase {
 public:
     virtual void showDefinition() = 0;
 
-    // An ordinary member function: not virtual, so ConcreteDerived inherits it just as it is. It
-    // reads no data, so it could be const (try add-const); plain, it is the simplest kind of
-    // member a base class can hand down.
+    // An ordinary member function, not virtual: a derived class could hide it with one of its
+    // own, but not override it. It reads no data, so it could be const (try add-const); plain,
+    // it is the simplest kind of member a base class can hand down.
     // NOLINTNEXTLINE(readability-convert-member-functions-to-static)
     void showCharacteristics() {
         std::cout << "1. Contains at least one pure virtual function." << std::endl;

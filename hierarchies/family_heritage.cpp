@@ -10,7 +10,8 @@
 //
 // Try (./run --try family_heritage ID makes the change in a copy and runs it):
 //   private-name: make Babu's member private instead of protected. It no longer compiles: a
-//     derived class cannot reach a private member of its base, however near.
+//     private member is reachable only within its own class (and by its friends), never from
+//     a derived class, be it a child or, as Mtoto is, a grandchild.
 //   add-const: mark onyeshaUrithi const. It compiles and prints the same: the function only reads,
 //     so the promise holds.
 

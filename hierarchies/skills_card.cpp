@@ -9,8 +9,9 @@
 // hand I use Adobe Photoshop to make logos".
 //
 // Try (./run --try skills_card ID makes the change in a copy and runs it):
-//   same-name: call Graphics's member codingTool too. It no longer compiles: a name that both
-//     bases declare is ambiguous in the derived class.
+//   same-name: rename Graphics's member graphicsTool to codingTool, in onyeshaKazi too. It no
+//     longer compiles: both bases now have a codingTool, so the plain name is ambiguous;
+//     Coding::codingTool or Graphics::codingTool would say which one is meant.
 //   add-const: mark onyeshaKazi const. It compiles and prints the same: the function only reads,
 //     so the promise holds.
 

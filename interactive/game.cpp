@@ -9,7 +9,8 @@
 //   fixed-seed: seed the generator with 42 instead of the time. The computer plays Rock on
 //     every run: the same seed always gives the same numbers.
 //   or-for-and: write the loop's test with || instead of &&. No move is ever accepted: every
-//     character differs from at least two of 'r', 'p' and 's'.
+//     character differs from at least two of 'r', 'p' and 's'. (Ctrl-D, the end of input,
+//     stops it.)
 
 #include <cstdint>
 #include <ctime>
@@ -37,6 +38,9 @@ char getUserChoice() {
 
 char getComputerChoice() {
     // Seeded with the time in whole seconds: two runs in the same second draw the same move.
+    // `% 3` rather than std::uniform_int_distribution: the standard fixes every number mt19937
+    // gives, but not how a distribution turns them into 1 to 3, so only `% 3` draws the same
+    // move from the same seed with every standard library (try fixed-seed).
     std::mt19937 generator(static_cast<std::uint32_t>(std::time(nullptr)));
     switch (generator() % 3 + 1) {
     case 1: return 'r';

@@ -47,7 +47,8 @@ int main() {
         char guess = '\0';
         const bool answered = static_cast<bool>(std::cin >> guess);
         // std::toupper wants the byte as an unsigned char: a plain char above 0x7F (a byte of
-        // UTF-8, say) would be negative, and passing that is undefined behaviour.
+        // UTF-8, say) may be negative (plain char is signed on most PCs, unsigned on ARM
+        // Linux), and passing a negative value other than EOF is undefined behaviour.
         guess = static_cast<char>(std::toupper(static_cast<unsigned char>(guess)));
 
         // When input has ended, there is no answer to mark right.

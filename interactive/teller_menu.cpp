@@ -3,13 +3,20 @@
 // main owns the balance; deposit and withdraw only read an amount, check it and return what
 // may be applied, and main applies it. Notice what the loop does after every menu read: it
 // clears the stream's error state and drops the rest of the typed line, so that a mistyped
-// choice ("abc") costs one "Invalid choices" instead of confusing every later read.
+// choice ("abc") costs one "Invalid choices" instead of confusing every later read. Notice too
+// that the amount reads get neither: after an amount that is not a number the stream stays
+// failed, so the next menu read stores nothing, choice keeps its 2 or 3, and the same
+// operation runs again (try clear-amount). And a double holds most decimal amounts only nearly
+// (0.1 is 0.1000000000000000055...), which is why real accounts count whole cents in integers.
 //
 // Try (./run --try teller_menu ID makes the change in a copy and runs it):
 //   keep-the-line: delete the ignore() after the menu read. "2 100" deposits 100 at once:
 //     the rest of the line is still waiting when the amount is read.
 //   not-fixed: drop std::fixed. A balance of 1234.5 shows as 1.2e+03: without fixed, a precision
 //     of 2 means two significant digits, not two decimals.
+//   clear-amount: clear the stream and drop the rest of the line after each amount read too.
+//     Typed 2, abc and 4, the teller now refuses abc and ends at the 4, which it reads as the
+//     next choice; before, the failed stream kept choice at 2 and the 4 became a deposit.
 
 #include <cmath>
 #include <iomanip>
@@ -25,9 +32,11 @@ void showBalance(double balance) {
 double deposit() {
     double amount = 0.0;
     std::cout << "Enter amount to be deposited: " << std::endl;
-    // A read that failed is never money, not even when it stored a number: a number beyond
-    // the range of a double fails and leaves the largest double in `amount`. Nor is infinity,
-    // which libc++ reads from "inf".
+    // A read that failed is never money, not even when it stored a number: for 1e999, beyond
+    // the range of a double, the read fails and stores the largest double (libstdc++) or
+    // infinity (libc++). Nor is infinity itself money, which libc++ 16, the version tested
+    // here, reads from "inf". That library reads hexadecimal too: 0x10 is a deposit of 16
+    // there, while libstdc++ reads just the 0, which is refused.
     if (std::cin >> amount && std::isfinite(amount) && amount > 0) {
         return amount;
     }
@@ -43,7 +52,7 @@ double withdraw(double balance) {
         std::cout << "insufficient balance\n";
         return 0.0;
     }
-    // !(amount >= 0) also refuses NaN, which some standard libraries read from "nan".
+    // !(amount >= 0) also refuses NaN, which libc++ 16 reads from "nan".
     if (!(amount >= 0)) {
         std::cout << "That's was not valid  amount.\n";
         return 0.0;

@@ -6,8 +6,9 @@
 // code of ours.
 //
 // Try (./run --try price_total ID makes the change in a copy and runs it):
-//   int-total: keep the running total in an int. It prints Tsh148, and the compiler warns:
-//     each addition is cut back to a whole number.
+//   int-total: keep the running total in an int. It prints Tsh148: each sum is truncated toward
+//     zero to fit the int (49, 64, 139, 148). The compiler warns only because this build adds
+//     -Wconversion; -Wall -Wextra -Wpedantic alone say nothing.
 //   six-digits: make the third price 75.0004. It still prints Tsh150.84: the default format
 //     shows six significant digits.
 //   const-items: take the prices as a const double*. It compiles and prints the same: getTotal
@@ -16,8 +17,10 @@
 #include <array>
 #include <iostream>
 
-// A plain double* and a count: the form in which an array reaches a function. getTotal only
-// reads through the pointer, so a const double* would do as well (try const-items).
+// A plain double* and a count: a pointer carries no length, so the count must come along.
+// (A built-in array passed to a function turns into such a pointer; the std::array in main
+// knows its size, but .data() hands over only the pointer.) getTotal only reads through the
+// pointer, so a const double* would do as well (try const-items).
 // NOLINTBEGIN(cppcoreguidelines-pro-bounds-pointer-arithmetic,readability-non-const-parameter)
 double getTotal(double* items, int itemCount) {
     double total = 0.0;

@@ -1,8 +1,10 @@
 // person_card: a constructor that sets an object's fields.
 //
 // The Person gets both names when it is created and never changes afterwards. Notice the
-// member initialiser list: the fields are built from the arguments directly, in the order in
-// which they are declared, instead of being built empty and then assigned.
+// member initialiser list: the fields are built from the arguments directly, instead of being
+// built empty and then assigned, and in the order in which they are declared in the class,
+// whatever the order of the list (which is why compilers warn, with -Wreorder, when the two
+// orders differ).
 //
 // Try (./run --try person_card ID makes the change in a copy and runs it):
 //   swap-names: pass "Zorimba" first. The line is "Zorimba Tembrell": the arguments are matched

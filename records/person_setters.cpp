@@ -9,7 +9,8 @@
 //   forget-setter: delete the call of setLastName. The line is "Tembrell " with a trailing
 //     blank: the last name stays the empty string it started as.
 //   skip-setter: assign person.firstName in main instead of calling setFirstName. It no longer
-//     compiles: a private member is reachable only from the class's own member functions.
+//     compiles: a private member is reachable only from the class's own member functions (and
+//     its friends), and main is neither.
 
 #include <iostream>
 #include <string>
