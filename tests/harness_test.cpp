@@ -1,4 +1,5 @@
-// The harness's own reading of Windows text: a fault here would let a wrong line end through.
+// The harness's own workings, where a fault would hide one in the programs or mislead the reader
+// of a failure.
 #include <string>
 
 #include <gtest/gtest.h>
@@ -25,6 +26,28 @@ TEST(Harness, ReadsCrLfAsLfAndNotesTheFirstOtherLineEnd) {
         const harness::WindowsText read = harness::readWindowsText(c.bytes);
         EXPECT_EQ(read.text, c.text) << "bytes " << harness::visible(c.bytes);
         EXPECT_EQ(read.lineEndFault, c.fault) << "bytes " << harness::visible(c.bytes);
+    }
+}
+
+// A failure message points at the first byte that differs; an off-by-one would send the reader
+// to the wrong place.
+TEST(Harness, PointsAtTheFirstDifference) {
+    struct Case {
+        std::string expected;
+        std::string actual;
+        std::string where;
+    };
+    for (const Case& c : {
+             Case{"same", "same", ""},
+             Case{"abc", "abd", R"(line 1, column 3: expected "c", came "d")"},
+             Case{"one\ntwo", "one\nto", R"(line 2, column 2: expected "w", came "o")"},
+             Case{"a\nb", "a\n", R"(line 2, column 1: expected "b", came the end)"},
+             Case{"ab", "ab\n", R"(line 1, column 3: expected the end, came "\n")"},
+             Case{"a b", "a  b", "line 1, column 3: expected \"b\", came \"\xC2\xB7\""},
+         }) {
+        EXPECT_EQ(harness::firstDifference(c.expected, c.actual), c.where)
+            << "expected " << harness::visible(c.expected) << ", actual "
+            << harness::visible(c.actual);
     }
 }
 

@@ -136,7 +136,34 @@ std::string visible(std::string_view bytes) {
     return shown + "\"";
 }
 
+std::string firstDifference(std::string_view expected, std::string_view actual) {
+    const auto differ =
+        std::mismatch(expected.begin(), expected.end(), actual.begin(), actual.end());
+    const auto at = static_cast<std::size_t>(differ.first - expected.begin());
+    if (at == expected.size() && at == actual.size()) {
+        return "";
+    }
+    std::size_t line = 1;
+    std::size_t column = 1;
+    for (const char c : expected.substr(0, at)) {
+        if (c == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    const std::string wanted = at < expected.size() ? visible(expected.substr(at, 1)) : "the end";
+    const std::string came = at < actual.size() ? visible(actual.substr(at, 1)) : "the end";
+    return "line " + std::to_string(line) + ", column " + std::to_string(column) + ": expected " +
+           wanted + ", came " + came;
+}
+
 std::string RunResult::describe() const {
+    return describeRun() + "\n  output: " + preview(output) + "\n  " + std::string(visibleMarks);
+}
+
+std::string RunResult::describeRun() const {
     std::ostringstream text;
     text << program;
     for (const std::string& arg : args) {
@@ -155,7 +182,6 @@ std::string RunResult::describe() const {
     if (!lineEndFault.empty()) {
         text << "\n  text:   " << lineEndFault;
     }
-    text << "\n  output: " << preview(output);
     return text.str();
 }
 
@@ -310,12 +336,13 @@ RunResult runWithInput(std::string_view name, std::string input) {
     if (result.succeeded() && result.output == expected) {
         return ::testing::AssertionSuccess();
     }
-    auto failure = ::testing::AssertionFailure() << result.describe();
-    if (result.output != expected) {
-        failure << "\n  expected output: " << visible(expected)
-                << "\n  actual output:   " << visible(result.output);
+    if (result.output == expected) {
+        return ::testing::AssertionFailure() << result.describe();
     }
-    return failure;
+    return ::testing::AssertionFailure()
+           << result.describeRun() << "\n  expected: " << visible(expected)
+           << "\n  came:     " << visible(result.output) << "\n  first difference at "
+           << firstDifference(expected, result.output) << "\n  " << visibleMarks;
 }
 
 }  // namespace harness

@@ -93,6 +93,22 @@ bool PtySession::readSome(std::chrono::milliseconds timeout) {
     return true;
 }
 
+std::string PtySession::missing(std::string_view text) const {
+    const std::string_view screen = std::string_view(transcript).substr(matchedUpTo);
+    std::string message = "waited in vain for " + visible(text) +
+                          " on the screen\n  screen after the last match: " + visible(screen);
+    // The longest start of the text that the screen shows is where the two part.
+    for (std::size_t length = text.size(); length > 0; --length) {
+        const std::size_t found = screen.find(text.substr(0, length));
+        if (found != std::string_view::npos) {
+            message +=
+                "\n  the screen shows it up to " + firstDifference(text, screen.substr(found));
+            break;
+        }
+    }
+    return message + "\n  " + std::string(visibleMarks);
+}
+
 ::testing::AssertionResult PtySession::waitFor(std::string_view text,
                                                std::chrono::milliseconds timeout) {
     const auto deadline = Clock::now() + timeout;
@@ -105,10 +121,7 @@ bool PtySession::readSome(std::chrono::milliseconds timeout) {
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         if (left.count() <= 0) {
-            return ::testing::AssertionFailure()
-                   << "waited in vain for " << visible(text) << " on the screen\n  screen after "
-                   << "the last match: "
-                   << visible(std::string_view(transcript).substr(matchedUpTo));
+            return ::testing::AssertionFailure() << missing(text);
         }
         if (!readSome(left)) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));  // the program has ended

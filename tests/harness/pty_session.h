@@ -39,6 +39,8 @@ public:
 
 private:
     bool readSome(std::chrono::milliseconds timeout);
+    // Why a wait failed: the text, the screen, and where the two first part.
+    std::string missing(std::string_view text) const;
 
     int master = -1;
     pid_t child = -1;
