@@ -11,8 +11,8 @@
 //     more of the array than the count it is given.
 //   descending: swap neighbours when the first is smaller. The numbers come out from largest to
 //     smallest.
-//   count-eleven: pass 11 as the count. sort then reads one int past the end of the array, which
-//     is undefined behaviour: the program may well seem to work, since something is there to be
+//   count-eleven: pass 11 as the count. sort reads one int past the end of the array, which is
+//     undefined behaviour: the program may well seem to work, since something is there to be
 //     read, but AddressSanitizer stops it at that read.
 
 #include <array>

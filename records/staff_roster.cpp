@@ -14,8 +14,9 @@
 //   sliced-copy: print a copy of each person instead of the person itself. The Employee prints as
 //     a Person: copied into a Person, it keeps only its Person part (it is "sliced").
 //   delete-as-person: create an Employee with new and delete it through a Person*. That is
-//     undefined behaviour: Person's destructor is not virtual, so only the Person part is
-//     destroyed. The program may well seem to work; AddressSanitizer stops it at the delete.
+//     undefined behaviour: Person's destructor is not virtual, so the delete knows only of a
+//     Person, not of the Employee that was made. GCC and Clang warn of it; the program may well
+//     seem to work, but AddressSanitizer stops it at the delete.
 
 #include <iostream>
 #include <string>
