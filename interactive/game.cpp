@@ -39,8 +39,9 @@ char getUserChoice() {
 char getComputerChoice() {
     // Seeded with the time in whole seconds: two runs in the same second draw the same move.
     // `% 3` rather than std::uniform_int_distribution: the standard fixes every number mt19937
-    // gives, but not how a distribution turns them into 1 to 3, so only `% 3` draws the same
-    // move from the same seed with every standard library (try fixed-seed).
+    // gives, but not how a distribution turns them into 1 to 3, so `% 3` draws the same move
+    // from the same seed with every standard library, where a distribution may not (try
+    // fixed-seed).
     std::mt19937 generator(static_cast<std::uint32_t>(std::time(nullptr)));
     switch (generator() % 3 + 1) {
     case 1: return 'r';
