@@ -1,10 +1,10 @@
 // number_order: sorting an array in place through a pointer and a count.
 //
 // sort receives only the address of the first element and how many there are: a pointer
-// carries no length, so the count must come along, and sort can only trust it. Notice that it
-// is a bubble sort: every pass walks the whole range and swaps each pair of neighbours that is
-// out of order. It swaps only when the first is greater, never when the two are equal, so
-// equal values keep their order (with plain ints, nobody can tell).
+// carries no length, so the count must come along, and sort can only trust it (try
+// count-eleven). Notice that it is a bubble sort: every pass walks the whole range and swaps
+// each pair of neighbours that is out of order. It swaps only when the first is greater, never
+// when the two are equal, so equal values keep their order (with plain ints, nobody can tell).
 //
 // Try (./run --try number_order ID makes the change in a copy and runs it):
 //   count-five: pass 5 as the count. Only the first five numbers are sorted: sort knows no
