@@ -144,10 +144,10 @@ function(lessons_experiment program id)
     if(NOT stale STREQUAL "")
         lessons_write_if_changed("${dir}/missing.txt" "${missing}")
         # For the test: the whole story, with the text that is missing.
-        string(CONCAT problem "${where}: ${stale}:\n${missing}\nEither the program was "
+        string(CONCAT story "${where}: ${stale}:\n${missing}\nEither the program was "
             "changed there (undo the change) or the experiment no longer fits it (mend it in "
             "experiments/CMakeLists.txt).")
-        set_property(GLOBAL PROPERTY LESSONS_EXPERIMENT_PROBLEM_${program}_${id} "${problem}")
+        set_property(GLOBAL PROPERTY LESSONS_EXPERIMENT_PROBLEM_${program}_${id} "${story}")
         if(lessons_check_experiments)
             add_test(NAME Experiment.${program}.${id}
                 COMMAND ${CMAKE_COMMAND} -DPROBLEMS=${dir}/problems.txt
