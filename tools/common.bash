@@ -1,0 +1,126 @@
+# Shared by every part of ./run: its own words, the build trees, and the compiler's messages.
+# Sourced by ./run, which sets `root` to the project's folder.
+
+say() {
+    echo "./run: $*" >&2
+}
+
+fail() {
+    say "$*"
+    exit 2
+}
+
+need_tools() {
+    local missing=()
+    command -v cmake >/dev/null || missing+=("CMake")
+    command -v ninja >/dev/null || missing+=("Ninja")
+    if [ -n "${CXX:-}" ]; then
+        command -v "$CXX" >/dev/null || missing+=("a C++ compiler (CXX is '$CXX')")
+    elif ! command -v c++ >/dev/null && ! command -v g++ >/dev/null &&
+         ! command -v clang++ >/dev/null; then
+        missing+=("a C++ compiler")
+    fi
+    if [ ${#missing[@]} -gt 0 ]; then
+        local list
+        list="$(printf ', %s' "${missing[@]}")"
+        fail "to build the programs, install ${list#, }. See Install in README.md."
+    fi
+}
+
+# True when this CMake reads the presets (version 6 needs CMake 3.25).
+cmake_reads_presets() {
+    local major minor
+    read -r major minor <<<"$(cmake --version |
+        sed -n 's/^cmake version \([0-9]*\)\.\([0-9]*\).*/\1 \2/p')"
+    [ "${major:-0}" -gt 3 ] || { [ "${major:-0}" -eq 3 ] && [ "${minor:-0}" -ge 25 ]; }
+}
+
+# quietly COMMAND...: runs it in the project's folder; shows what it said only if it fails.
+quietly() {
+    local log
+    if ! log="$(cd "$root" && "$@" 2>&1)"; then
+        printf '%s\n' "$log" >&2
+        exit 1
+    fi
+}
+
+# prepare PRESET OPTION...: sets `tree` to the preset's build tree, configured the first time
+# (by the preset where this CMake reads presets, else with the preset's own options, which
+# .ci/check-run keeps the same) and brought up to date with the CMake files every time.
+prepare() {
+    local preset="$1"
+    shift
+    tree="$root/build/$preset"
+    command -v cmake >/dev/null || need_tools
+    if [ ! -f "$tree/build.ninja" ]; then
+        need_tools
+        local command=(cmake --preset "$preset")
+        cmake_reads_presets || command=(cmake -S "$root" -B "$tree" -G Ninja "$@")
+        say "setting up the build in build/$preset (the first time only)..."
+        quietly "${command[@]}"
+    fi
+    quietly cmake --build "$tree" --target build.ninja
+}
+
+# The compiler's own messages in a build log, without the build tool's progress lines, command
+# lines and summaries, and with PREFIX cut from the file names (and the linker's object files,
+# which live in the build tree, cut from its messages).
+compiler_messages() {
+    awk -v prefix="$1" '
+        /^FAILED: / { skip = 2 }
+        skip > 0 { skip--; next }
+        /^\[[0-9]+\/[0-9]+\] / || /^ninja: / || /^$/ { next }
+        { gsub(/[^ ]*CMakeFiles\/[^ ]*\.o: /, "") }
+        {
+            while ((at = index($0, prefix)) > 0) {
+                $0 = substr($0, 1, at - 1) substr($0, at + length(prefix))
+            }
+            print
+        }'
+}
+
+# compile TARGET PREFIX: builds one target of `tree` and sets `messages` to what the compiler
+# said (see compiler_messages). A target that is already up to date gets the messages of its
+# last compile again, since its warnings still hold. Returns the build's status.
+compile() {
+    local target="$1" prefix="$2" log status=0
+    log="$(cmake --build "$tree" --target "$target" 2>&1)" || status=$?
+    messages="$(compiler_messages "$prefix" <<<"$log")"
+    local saved="$tree/messages/$target.txt"
+    if grep -q '^\[[0-9]*/[0-9]*\] Building' <<<"$log"; then
+        mkdir -p "$tree/messages"
+        printf '%s' "$messages" >"$saved"
+    elif [ -f "$saved" ]; then
+        messages="$(cat "$saved")${messages:+$'\n'$messages}"
+    fi
+    return "$status"
+}
+
+show_messages() {
+    if [ -n "$messages" ]; then
+        printf '%s\n' "$messages" >&2
+    fi
+}
+
+# A line that sets off one part of --try's output from the next.
+rule() {
+    echo "---- $* ----" >&2
+}
+
+# True when FILE, in this git checkout, differs from what was checked out.
+changed_in_git() {
+    command -v git >/dev/null &&
+        [ -n "$(git -C "$root" status --porcelain -- "$1" 2>/dev/null)" ]
+}
+
+# How to get FILE back as it was, where git can tell.
+restore_advice() {
+    if changed_in_git "$1"; then
+        echo "git checkout -- $1 brings back the original (and drops your changes to it)"
+    fi
+}
+
+# The source file of the program NAME, as listed in the tree's programs.txt; empty for none.
+source_of() {
+    awk -F'\t' -v name="$1" '$1 == name { print $2 }' "$tree/programs.txt"
+}
