@@ -13,6 +13,9 @@ string(STRIP "${problems}" problems)
 if(NOT problems STREQUAL "")
     message(FATAL_ERROR "${problems}")
 endif()
+if(NOT DEFINED TARGET)
+    return()  # a check of the table alone
+endif()
 
 # Bytes made visible for a failure message: blanks as middle dots, line ends as \n.
 function(visible text out_var)

@@ -17,28 +17,8 @@ else()
     set(lessons_check_experiments FALSE)
 endif()
 
-# An experiment with undefined behaviour is built with AddressSanitizer and
-# UndefinedBehaviorSanitizer, which stop the program at the faulty line with a report. GCC sizes
-# every delete; Clang before 19 does so only with -fsized-deallocation, without which a delete
-# through the wrong type goes unreported.
-set(lessons_sanitizer_flags -fsanitize=address,undefined -fno-sanitize-recover=all
-                            -fno-omit-frame-pointer -fsized-deallocation)
-if(MSVC)
-    set(lessons_sanitizers_missing "cl has no UndefinedBehaviorSanitizer")
-else()
-    include(CheckCXXSourceCompiles)
-    list(JOIN lessons_sanitizer_flags " " CMAKE_REQUIRED_FLAGS)
-    set(CMAKE_REQUIRED_LINK_OPTIONS -fsanitize=address,undefined)
-    check_cxx_source_compiles("int main() { return 0; }" LESSONS_HAVE_SANITIZERS)
-    unset(CMAKE_REQUIRED_FLAGS)
-    unset(CMAKE_REQUIRED_LINK_OPTIONS)
-    set(lessons_sanitizers_missing "")
-    if(NOT LESSONS_HAVE_SANITIZERS)
-        string(CONCAT lessons_sanitizers_missing
-            "${CMAKE_CXX_COMPILER_ID} ${CMAKE_CXX_COMPILER_VERSION} cannot build a program with "
-            "AddressSanitizer and UndefinedBehaviorSanitizer here")
-    endif()
-endif()
+# An experiment with undefined behaviour is built with the sanitizers where this compiler has them.
+include(${CMAKE_CURRENT_LIST_DIR}/Sanitizers.cmake)
 
 # The test build compiles the changed copies without warnings: see lessons_experiment.
 if(MSVC)
@@ -174,7 +154,7 @@ function(lessons_experiment program id)
         RUNTIME_OUTPUT_DIRECTORY "${dir}")
     if(sanitized STREQUAL "yes")
         target_compile_options(${target} PRIVATE ${lessons_sanitizer_flags})
-        target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+        target_link_options(${target} PRIVATE ${lessons_sanitizer_flags})
     endif()
 
     if(NOT lessons_check_experiments)
@@ -218,7 +198,7 @@ function(lessons_finish_experiments list_file)
     foreach(program IN LISTS programs)
         get_property(ids GLOBAL PROPERTY LESSONS_EXPERIMENTS_OF_${program})
         if(NOT ids)
-            message(FATAL_ERROR "${program} has no experiments: every program has one at least")
+            continue()  # a learner's own program, say; lessons_require_experiments checks ours
         endif()
         get_target_property(folder ${program} SOURCE_DIR)
         file(READ "${folder}/${program}.cpp" text)
@@ -274,4 +254,24 @@ function(lessons_finish_experiments list_file)
         endforeach()
     endforeach()
     file(WRITE "${list_file}" "${list_text}")
+endfunction()
+
+# lessons_require_experiments(<program>...)
+# For the tests: each of these programs has one experiment at least. A program that is not named
+# here (a learner's own) needs none.
+function(lessons_require_experiments)
+    if(NOT lessons_check_experiments)
+        return()
+    endif()
+    set(problems "")
+    foreach(program IN LISTS ARGN)
+        get_property(ids GLOBAL PROPERTY LESSONS_EXPERIMENTS_OF_${program})
+        if(NOT ids)
+            string(APPEND problems "${program} has no experiment; each of ours has one at least\n")
+        endif()
+    endforeach()
+    set(file "${CMAKE_CURRENT_BINARY_DIR}/every-program-has-one.txt")
+    lessons_write_if_changed("${file}" "${problems}")
+    add_test(NAME Experiments.EveryProgramHasOne
+             COMMAND ${CMAKE_COMMAND} -DPROBLEMS=${file} -P "${LESSONS_EXPERIMENT_CHECK}")
 endfunction()

@@ -113,9 +113,9 @@ changed_in_git() {
         [ -n "$(git -C "$root" status --porcelain -- "$1" 2>/dev/null)" ]
 }
 
-# How to get FILE back as it was, where git can tell.
+# How to get FILE back as it was, where git can tell: git knows it, and it has changed.
 restore_advice() {
-    if changed_in_git "$1"; then
+    if changed_in_git "$1" && git -C "$root" ls-files --error-unmatch -- "$1" >/dev/null 2>&1; then
         echo "git checkout -- $1 brings back the original (and drops your changes to it)"
     fi
 }
@@ -123,4 +123,41 @@ restore_advice() {
 # The source file of the program NAME, as listed in the tree's programs.txt; empty for none.
 source_of() {
     awk -F'\t' -v name="$1" '$1 == name { print $2 }' "$tree/programs.txt"
+}
+
+# one_file_words SETTING: the words of one setting of the one-file recipe of `tree` (see
+# cmake/OneFile.cmake), a line each.
+one_file_words() {
+    awk -F'\t' -v setting="$1" '$1 == setting { for (i = 2; i <= NF; i++) print $i }' \
+        "$tree/one-file.txt"
+}
+
+# compile_one SOURCE PROGRAM [OPTION...]: compiles the one-file program SOURCE (a path from the
+# project's folder) into PROGRAM as `tree` compiles its own programs, with any OPTIONs added, and
+# sets `messages` as compile does. A program newer than its source and the recipe is up to date.
+compile_one() {
+    local source="$1" program="$2" status=0
+    shift 2
+    local saved="$program.messages"
+    if [ -f "$program" ] && [ "$program" -nt "$root/$source" ] &&
+       [ "$program" -nt "$tree/one-file.txt" ] && [ -f "$saved" ]; then
+        messages="$(cat "$saved")"
+        return 0
+    fi
+    local command=() word
+    while IFS= read -r word; do
+        case "$word" in
+        @SOURCE@) command+=("$source") ;;
+        @OUTPUT@) command+=("$program") ;;
+        @EXTRA@) command+=("$@") ;;
+        *) command+=("$word") ;;
+        esac
+    done < <(one_file_words command)
+    mkdir -p "$(dirname "$program")"
+    rm -f "$program" "$saved"
+    messages="$(cd "$root" && "${command[@]}" 2>&1)" || status=$?
+    if [ "$status" -eq 0 ]; then
+        printf '%s' "$messages" >"$saved"
+    fi
+    return "$status"
 }

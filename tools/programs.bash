@@ -1,4 +1,5 @@
-# ./run and ./run NAME: list the programs, or build one and run it.
+# ./run and ./run NAME: list the programs, or build one and run it. A program file that the
+# build does not know (a learner's own, say) is built alone, with the same compiler and options.
 
 list_programs() {
     prepare release -DCMAKE_BUILD_TYPE=Release -DLESSONS_STATIC_RUNTIME=ON \
@@ -10,24 +11,98 @@ list_programs() {
     echo "Each program has experiments to try: ./run --try NAME lists them."
 }
 
+# The folders that hold programs: the project's four, and the learner's own.
+program_folders="records interactive hierarchies numeric mine"
+
+# find_program WHAT: what a learner may mean by WHAT: a program's name, or a program's file by
+# its path (what tab completion gives) or by its name alone. Sets `name` to the program's name
+# where the build knows it, else `file` to the path of a one-file program from the project's
+# folder; both empty when there is none.
+find_program() {
+    local what="$1" folder path
+    name=""
+    file=""
+    if [ -n "$(source_of "$what")" ]; then
+        name="$what"
+        return
+    fi
+    case "$what" in
+    *.cpp)
+        for path in "$what" "$root/$what"; do
+            if [ -f "$path" ]; then
+                path="$(cd "$(dirname "$path")" && pwd)/$(basename "$path")"
+                case "$path" in
+                "$root"/*) file="${path#"$root"/}" ;;
+                *) fail "$what is outside the project's folder; ./run builds only what is in it" ;;
+                esac
+                break
+            fi
+        done
+        name="$(awk -F'\t' -v file="$file" '$2 == file { print $1 }' "$tree/programs.txt")"
+        if [ -n "$name" ]; then
+            file=""
+        elif [ -z "$file" ] && [ -n "$(source_of "$(basename "$what" .cpp)")" ]; then
+            name="$(basename "$what" .cpp)"
+        fi
+        ;;
+    */*) ;;
+    *)
+        for folder in $program_folders; do
+            if [ -f "$root/$folder/$what.cpp" ]; then
+                file="$folder/$what.cpp"
+                break
+            fi
+        done
+        ;;
+    esac
+}
+
 run_program() {
-    local name="$1"
+    local what="$1" name file
     shift
     prepare release -DCMAKE_BUILD_TYPE=Release -DLESSONS_STATIC_RUNTIME=ON \
                     -DLESSONS_BUILD_TESTS=OFF
+    find_program "$what"
+    if [ -n "$file" ]; then
+        run_one_file "$file" "$@"
+    fi
+    [ -n "$name" ] || fail "no program is called '$what'; ./run with no name lists them"
     local source
     source="$(source_of "$name")"
-    [ -n "$source" ] || fail "no program is called '$name'; ./run with no name lists them"
     if ! compile "$name" "$root/"; then
-        show_messages
-        say "$name does not compile as it stands; the compiler's messages above say why."
-        local advice
-        advice="$(restore_advice "$source")"
-        if [ -n "$advice" ]; then
-            say "$advice."
-        fi
-        exit 1
+        not_compiled "$name" "$source"
     fi
     show_messages
     exec "$tree/bin/$name" "$@"
+}
+
+# run_one_file FILE [ARGS...]: builds the one-file program FILE by itself and runs it.
+run_one_file() {
+    local file="$1" folder
+    shift
+    folder="$(dirname "$file")"
+    if [ "$folder" != mine ] && [ -f "$root/$folder/CMakeLists.txt" ]; then
+        say "$file is not one of the programs in $folder/CMakeLists.txt, so ./run builds it alone."
+        say "To make it one, add a line there: lessons_add_program($(basename "$file" .cpp)" \
+            "\"what it shows\")"
+    fi
+    local program="$tree/one/${file%.cpp}$(one_file_words suffix)"
+    if ! compile_one "$file" "$program"; then
+        not_compiled "$(basename "$file" .cpp)" "$file"
+    fi
+    show_messages
+    exec "$program" "$@"
+}
+
+# not_compiled NAME SOURCE: says that the program NAME does not compile, after the compiler's
+# messages, and how to get its source back; ends ./run.
+not_compiled() {
+    show_messages
+    say "$1 does not compile as it stands; the compiler's messages above say why."
+    local advice
+    advice="$(restore_advice "$2")"
+    if [ -n "$advice" ]; then
+        say "$advice."
+    fi
+    exit 1
 }

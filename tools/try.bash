@@ -16,6 +16,12 @@ stale_advice() {
 
 list_experiments() {
     local name="$1"
+    if ! awk -F'\t' -v name="$name" '$1 == name { found = 1 } END { exit !found }' \
+             "$tree/experiments.txt"; then
+        echo "$name has no experiments: they come with the programs of the project, which" \
+             "./run with no name lists."
+        return
+    fi
     echo "Experiments with $name (./run --try $name ID makes one in a copy and runs it):"
     local program id kind source summary stale note
     while IFS=$'\t' read -r program id kind _ source _ _ _ summary _ stale; do

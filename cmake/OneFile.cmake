@@ -1,0 +1,54 @@
+# How this build tree compiles a one-file program by itself, outside the build, with the same
+# compiler and options as its own programs. ./run uses it for a program file that is not one of
+# the project's, and to build a learner's copy for a task; the check of a task with CMake alone
+# (cmake/CheckTask.cmake) uses it too. Written to one-file.txt in the build tree, a setting a
+# line, its words separated by tabs, so that bash and CMake read it alike:
+#   compiler  the compiler's family (CMAKE_CXX_COMPILER_ID: GNU, Clang, AppleClang, MSVC)
+#   command   the compiler and its options; @SOURCE@ and @OUTPUT@ stand for the file and the
+#             program, and @EXTRA@ for any options of the caller's (the sanitizers, say)
+#   sanitize  the options that add AddressSanitizer and UndefinedBehaviorSanitizer, if any
+#   missing   why this compiler has no sanitizers; nothing where it has them
+#   suffix    what a program's file name ends in (.exe on Windows)
+include(${CMAKE_CURRENT_LIST_DIR}/Sanitizers.cmake)
+
+function(lessons_write_one_file_recipe file)
+    string(TOUPPER "${CMAKE_BUILD_TYPE}" config)
+    separate_arguments(flags NATIVE_COMMAND "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${config}}")
+    separate_arguments(link NATIVE_COMMAND
+        "${CMAKE_EXE_LINKER_FLAGS} ${CMAKE_EXE_LINKER_FLAGS_${config}}")
+    set(standard "${CMAKE_CXX${CMAKE_CXX_STANDARD}_STANDARD_COMPILE_OPTION}")
+    if(APPLE AND CMAKE_OSX_SYSROOT)
+        list(APPEND flags -isysroot "${CMAKE_OSX_SYSROOT}")
+    endif()
+    if(MSVC)
+        set(command "${CMAKE_CXX_COMPILER}" /nologo ${flags} ${standard} ${lessons_warning_flags}
+                    @EXTRA@ @SOURCE@ /Fe:@OUTPUT@ /Fo:@OUTPUT@.obj /link ${link})
+    else()
+        set(command "${CMAKE_CXX_COMPILER}" ${flags} ${standard} ${lessons_warning_flags}
+                    @EXTRA@ @SOURCE@ -o @OUTPUT@ ${link} ${lessons_static_link_options})
+    endif()
+    set(sanitize "")
+    if(lessons_sanitizers_missing STREQUAL "")
+        set(sanitize ${lessons_sanitizer_flags})
+    endif()
+    set(text "")
+    foreach(setting IN ITEMS compiler command sanitize missing suffix)
+        set(words "")
+        if(setting STREQUAL "compiler")
+            set(words "${CMAKE_CXX_COMPILER_ID}")
+        elseif(setting STREQUAL "command")
+            set(words ${command})
+        elseif(setting STREQUAL "sanitize")
+            set(words ${sanitize})
+        elseif(setting STREQUAL "missing")
+            set(words "${lessons_sanitizers_missing}")
+        else()
+            set(words "${CMAKE_EXECUTABLE_SUFFIX}")
+        endif()
+        list(REMOVE_ITEM words "")
+        list(JOIN words "\t" words)
+        string(APPEND text "${setting}\t${words}\n")
+    endforeach()
+    file(WRITE "${file}.new" "${text}")
+    configure_file("${file}.new" "${file}" COPYONLY)
+endfunction()
