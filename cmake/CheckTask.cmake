@@ -196,12 +196,17 @@ function(show_difference expected written)
 
     if(k EQUAL came_count)
         math(EXPR missing "${wanted_count} - ${came_count}")
-        set(lines "lines")
-        if(missing EQUAL 1)
-            set(lines "a line")
+        set(after "stopped after line ${k}")
+        if(k EQUAL 0)
+            set(after "wrote nothing")
         endif()
-        say("${lines} missing at the end: the program stopped writing after line ${k}, and "
-            "${missing} more were expected. The first of them, line ${number}:")
+        if(missing EQUAL 1)
+            say("a line missing at the end: the program ${after}, and line ${number} was "
+                "expected:")
+        else()
+            say("lines missing at the end: the program ${after}, and ${missing} more lines were "
+                "expected. The first of them, line ${number}:")
+        endif()
         list(GET wanted ${k} e)
         show_line("expected:" "${e}")
         message("  written:  nothing more")
