@@ -256,7 +256,8 @@ ${indent}${lessons_given_end}\n" problem)
             set(stale "${problem}")
         endif()
         string(CONCAT copy "// Your task (./run --make ${program} ${id} checks this file; --hint "
-            "gives a hint, and\n// --watch checks it again each time you save it):\n//\n"
+            "gives a hint, and\n// --watch checks it again each time you save it). In its "
+            "sample, \"> \" marks what is typed,\n// and \"...\" lines left out.\n//\n"
             "${entry}\n//\n${text}")
         unset(problem)
         set(solved "${copy}")

@@ -94,8 +94,9 @@ start_task() {
     local copy="$root/$3"
     mkdir -p "$(dirname "$copy")"
     cp "$4/start.cpp" "$copy"
-    say "your copy is $3, with the task at its top:"
-    sed -n '4,/^\/\/$/p' "$copy" | sed '$d' >&2
+    say "your copy is $3, with the task at its top (in its sample, \"> \" marks what is typed," \
+        "and \"...\" lines left out):"
+    awk '/^\/\/$/ { if (++rules == 2) exit; next } rules == 1' "$copy" >&2
     say "edit it, then check it: ./run --make $1 $2 (add --watch to check it each time you" \
         "save it, --hint for a hint)."
 }
