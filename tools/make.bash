@@ -273,11 +273,16 @@ make_task() {
             start_task "$name" "$id" "$copy" "$folder"
         fi
         ;;
+    --watch)
+        if [ ! -f "$root/$copy" ]; then
+            start_task "$name" "$id" "$copy" "$folder"
+            sleep 2  # time to read where the copy is, before the screen is cleared
+        fi
+        watch_task "$name" "$id" "$copy" "$folder" "$full"
+        ;;
     *)
         if [ ! -f "$root/$copy" ]; then
             start_task "$name" "$id" "$copy" "$folder"
-        elif [ "$action" = --watch ]; then
-            watch_task "$name" "$id" "$copy" "$folder" "$full"
         else
             check_task "$name" "$id" "$copy" "$folder" "$full"
         fi
