@@ -132,8 +132,10 @@ check_task() {
         return 0
     fi
     keep_progress "$name" "$id" passed -
-    say "check it again after a change: ./run --make $name $id (--full shows the whole session," \
-        "--hint a hint)."
+    if [ -z "${watching:-}" ]; then
+        say "check it again after a change: ./run --make $name $id (--full shows the whole" \
+            "session, --hint a hint)."
+    fi
     return 1
 }
 
@@ -197,7 +199,7 @@ reset_task() {
 # contents and modification time, polled: change notifications miss saves on some file systems)
 # or Enter is pressed, until q or Ctrl-C. It never moves on to another task.
 watch_task() {
-    local copy="$root/$3" marker="$4/watched" poll=1 key seen
+    local copy="$root/$3" marker="$4/watched" poll=1 key seen watching=yes
     [ "${BASH_VERSINFO[0]}" -ge 4 ] && poll=0.5
     trap 'printf "\n" >&2; exit 0' INT
     while true; do
