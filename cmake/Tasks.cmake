@@ -189,8 +189,9 @@ function(lessons_task_sample_problem entry input output problem_var)
             set(wrong TRUE)
         endif()
         if(wrong)
-            set(${problem_var} "its sample shows lines that the sample session does not write, "
-                               "or not in that place:${run}" PARENT_SCOPE)
+            string(CONCAT problem "its sample shows lines that the sample session does not "
+                                  "write, or not in that place:${run}")
+            set(${problem_var} "${problem}" PARENT_SCOPE)
             return()
         endif()
         set(at_start FALSE)
