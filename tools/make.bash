@@ -236,6 +236,9 @@ make_task() {
     fi
     local name="$1" file
     find_program "$name"
+    if [ -n "$file" ]; then
+        fail "$file has no tasks: they come with the programs of the project; ./run --make lists them"
+    fi
     [ -n "$name" ] || fail "no program is called '$1'; ./run --make lists the tasks"
     if [ $# -eq 1 ]; then
         list_tasks "$name"
