@@ -18,7 +18,6 @@
 #include <iostream>
 
 // The destructor is not virtual: safe here, as no object is destroyed through a base pointer.
-// NOLINTNEXTLINE(cppcoreguidelines-virtual-class-destructor): never deleted via an AbstractBase*
 class AbstractBase {
 public:
     virtual void showDefinition() = 0;
@@ -26,7 +25,6 @@ public:
     // An ordinary member function, not virtual: a derived class could hide it with one of its
     // own, but not override it. It reads no data, so it could be const (try add-const); plain,
     // it is the simplest kind of member a base class can hand down.
-    // NOLINTNEXTLINE(readability-convert-member-functions-to-static)
     void showCharacteristics() {
         std::cout << "1. Contains at least one pure virtual function." << std::endl;
         std::cout << "2. Cannot be instantiated." << std::endl;
@@ -34,7 +32,6 @@ public:
     }
 };
 
-// NOLINTNEXTLINE(cppcoreguidelines-virtual-class-destructor): never deleted via a pointer
 class ConcreteDerived : public AbstractBase {
 public:
     void showDefinition() override {

@@ -19,8 +19,6 @@
 #include <iostream>
 #include <utility>
 
-// The pointer and count are the lesson here, so the pointer arithmetic is kept.
-// NOLINTBEGIN(cppcoreguidelines-pro-bounds-pointer-arithmetic)
 void sort(int* items, int itemCount) {
     for (int pass = 0; pass < itemCount - 1; ++pass) {
         for (int j = 0; j < itemCount - 1; ++j) {
@@ -30,7 +28,6 @@ void sort(int* items, int itemCount) {
         }
     }
 }
-// NOLINTEND(cppcoreguidelines-pro-bounds-pointer-arithmetic)
 
 int main() {
     constexpr int numberCount = 10;

@@ -22,7 +22,6 @@
 // (A built-in array passed to a function turns into such a pointer; the std::array in main
 // knows its size, but .data() hands over only the pointer.) getTotal only reads through the
 // pointer, so a const double* would do as well (try const-items).
-// NOLINTBEGIN(cppcoreguidelines-pro-bounds-pointer-arithmetic,readability-non-const-parameter)
 double getTotal(double* items, int itemCount) {
     double total = 0.0;
     for (int i = 0; i < itemCount; ++i) {
@@ -30,7 +29,6 @@ double getTotal(double* items, int itemCount) {
     }
     return total;
 }
-// NOLINTEND(cppcoreguidelines-pro-bounds-pointer-arithmetic,readability-non-const-parameter)
 
 int main() {
     constexpr int priceCount = 4;

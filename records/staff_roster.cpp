@@ -26,7 +26,6 @@
 // Person is polymorphic, yet its destructor is not virtual: safe here, because no object is ever
 // destroyed through a Person pointer; both objects are plain locals of main (delete-as-person
 // shows what happens otherwise).
-// NOLINTNEXTLINE(cppcoreguidelines-virtual-class-destructor): no Person is deleted via a pointer
 class Person {
 public:
     // The names are taken by value and moved into place: the caller's text is copied once.
@@ -42,7 +41,6 @@ public:
     // The list is taken by value, so the call works on its own copy of the pointers; the
     // objects they point to are not copied. Two pointers cost nothing to copy; a long list would
     // be better passed as a const reference.
-    // NOLINTNEXTLINE(performance-unnecessary-value-param): a copy of two pointers is harmless
     static void printPeople(std::vector<Person*> people) {
         for (const Person* person : people) {
             person->printInfo();  // virtual dispatch: an Employee prints as an Employee
@@ -55,7 +53,6 @@ protected:
     std::string lastName;
 };
 
-// NOLINTNEXTLINE(cppcoreguidelines-virtual-class-destructor): likewise never deleted via a pointer
 class Employee : public Person {
 public:
     // The Person part is built first, from the two names; then the department.
