@@ -13,7 +13,9 @@
 //   add-const: mark showCharacteristics const. It compiles and prints the same: the function
 //     changes nothing, so the promise holds.
 //   no-override: delete ConcreteDerived's showDefinition. It no longer compiles: a class that
-//     leaves a pure virtual function of its base without an overrider is abstract too.
+//     leaves a pure virtual function of its base without an overrider is abstract too, which by
+//     itself is allowed; the error is at the line in main that creates one, since an abstract
+//     class has no objects.
 
 #include <iostream>
 

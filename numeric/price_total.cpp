@@ -7,9 +7,9 @@
 //
 // Try (./run --try price_total ID makes the change in a copy and runs it):
 //   int-total: keep the running total in an int. It prints Tsh148: each sum is truncated toward
-//     zero to fit the int (49, 64, 139, 148). The compiler warns (-Wfloat-conversion) only
+//     zero to fit the int (49, 64, 139, 148). GCC and Clang warn (-Wfloat-conversion) only
 //     because this build adds -Wconversion, which includes it; -Wall -Wextra -Wpedantic alone
-//     say nothing.
+//     say nothing. (MSVC warns at /W4 anyway: C4244.)
 //   six-digits: make the third price 75.0004. It still prints Tsh150.84: the default format
 //     shows six significant digits.
 //   const-items: take the prices as a const double*. It compiles and prints the same: getTotal
