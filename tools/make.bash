@@ -260,7 +260,10 @@ make_task() {
         esac
         shift
     done
-    if [ "$stale" != "-" ] && [ "$action" != --hint ]; then
+    # A copy that is there can still be checked; only a new one, or ours, needs the program as
+    # the task knows it.
+    if [ "$stale" != "-" ] && [ "$action" != --hint ] &&
+       { [ ! -f "$root/$copy" ] || [ "$action" = --solution ] || [ "$action" = --reset ]; }; then
         say "task $id cannot be made as $source stands: $stale"
         local advice
         advice="$(restore_advice "$source")"
