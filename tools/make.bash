@@ -81,7 +81,8 @@ list_tasks() {
             printf '  %-16s %-16s %s\n' "$name" "$id" "$state"
         fi
         if [ "$stale" != "-" ]; then
-            printf '  %-16s unavailable: %s\n' "" "$stale" | fold -s -w 100
+            printf '  %-16s unavailable: %s\n' "" "${stale%:}" | fold -s -w 100 |
+                sed '2,$s/^/                   /'
         fi
     done <"$tree/tasks.txt"
     if [ -z "$found" ]; then
@@ -264,7 +265,7 @@ make_task() {
     # the task knows it.
     if [ "$stale" != "-" ] && [ "$action" != --hint ] &&
        { [ ! -f "$root/$copy" ] || [ "$action" = --solution ] || [ "$action" = --reset ]; }; then
-        say "task $id cannot be made as $source stands: $stale"
+        say "task $id cannot be made as $source stands: ${stale%:}."
         local advice
         advice="$(restore_advice "$source")"
         say "${advice:-the task no longer fits the program: mend it in tasks/CMakeLists.txt}."
