@@ -6,23 +6,27 @@ say() {
 }
 
 # Folds each line of standard input at 100 columns, between words: a word is never cut, so that
-# a path or a command stays whole (one longer than a line stands on a line of its own).
+# a path or a command stays whole (one longer than a line stands on a line of its own). In bash
+# alone, since it says what is missing on a machine that lacks even the basic tools.
 fold_text() {
-    awk -v width=100 '
-        length($0) <= width { print; next }
-        {
-            line = ""
-            count = split($0, words, " ")
-            for (i = 1; i <= count; i++) {
-                if (line != "" && length(line) + 1 + length(words[i]) > width) {
-                    print line
-                    line = words[i]
-                } else {
-                    line = (line == "" ? words[i] : line " " words[i])
-                }
-            }
-            print line
-        }'
+    local text line word words
+    while IFS= read -r text || [ -n "$text" ]; do
+        if [ "${#text}" -le 100 ]; then
+            printf '%s\n' "$text"
+            continue
+        fi
+        read -r -a words <<<"$text"
+        line=""
+        for word in "${words[@]}"; do
+            if [ -n "$line" ] && [ $((${#line} + 1 + ${#word})) -gt 100 ]; then
+                printf '%s\n' "$line"
+                line="$word"
+            else
+                line="${line:+$line }$word"
+            fi
+        done
+        printf '%s\n' "$line"
+    done
 }
 
 fail() {
