@@ -146,7 +146,7 @@ find_symbolizer() {
     done
 }
 
-# PATH with its symbolic links followed to the file itself (readlink -f is not everywhere).
+# PATH with its symbolic links followed to the file itself, in full (readlink -f is not everywhere).
 resolved() {
     local path="$1" link hops=0
     while link="$(readlink "$path")" && [ "$hops" -lt 20 ]; do
@@ -156,7 +156,7 @@ resolved() {
         esac
         hops=$((hops + 1))
     done
-    echo "$path"
+    (cd "$(dirname "$path")" 2>/dev/null && echo "$(pwd -P)/$(basename "$path")") || echo "$path"
 }
 
 # The PATHs that exist, a line each, by the number after their last "-", highest first.
