@@ -146,7 +146,8 @@ find_symbolizer() {
     done
 }
 
-# PATH with its symbolic links followed to the file itself, in full (readlink -f is not everywhere).
+# PATH with its symbolic links followed to the file itself, in full (readlink -f is not on
+# every system).
 resolved() {
     local path="$1" link hops=0
     while link="$(readlink "$path")" && [ "$hops" -lt 20 ]; do
