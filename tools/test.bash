@@ -5,7 +5,8 @@
 # first time), then runs its tests with ctest, which gets the OPTIONS.
 run_tests() {
     if command -v cmake >/dev/null && ! cmake_reads_presets; then
-        fail "the tests need CMake 3.25 or newer, which this CMake is not. See Install in README.md."
+        fail "the tests need CMake 3.25 or newer, which this CMake is not." \
+             "See Install in README.md."
     fi
     prepare dev
     say "building the programs and the tests in build/dev, where needed (the first time takes" \

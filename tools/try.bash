@@ -164,13 +164,15 @@ try_experiment() {
         exit 1
     fi
     if [ "$kind" = fails ]; then
-        say "this change should not compile, yet it did${advice:+; your own changes to $source may be why}."
+        local why_mine="; your own changes to $source may be why"
+        say "this change should not compile, yet it did${advice:+$why_mine}."
         lesson=""  # it tells of a compile that fails, which this one did not
     fi
     if [ -n "$unchecked" ]; then
         LC_ALL=C compile "$target" "$folder/" || {
             show_messages
-            say "the changed copy compiles, but not with the sanitizers; the messages above say why."
+            say "the changed copy compiles, but not with the sanitizers; the messages above say" \
+                "why."
             exit 1
         }
         run_undefined "$name" "$folder" "$full" "$lesson" "$@"

@@ -25,7 +25,8 @@ run_undefined() {
         if [ -t 0 ]; then
             if [ -s "$folder/input.txt" ]; then
                 say "it runs twice on the same input, which you type first: type" \
-                    "$(typed_lines "$folder/input.txt"), a line at a time, then Ctrl-D (end of input)."
+                    "$(typed_lines "$folder/input.txt"), a line at a time, then Ctrl-D" \
+                    "(end of input)."
             else
                 say "it runs twice on the same input, which you type first; this experiment is" \
                     "about no input at all: press Ctrl-D (end of input) at once."
@@ -63,15 +64,18 @@ run_undefined() {
 
     local finding
     finding="$(sanitizer_finding "$work/report" "$name")"
-    if [ -n "$finding" ] && [ -z "$symbolizer" ] && ! grep -q "$name\.cpp:[0-9]" "$work/report"; then
+    if [ -n "$finding" ] && [ -z "$symbolizer" ] &&
+       ! grep -q "$name\.cpp:[0-9]" "$work/report"; then
         finding="$finding; its report names no line of $name.cpp, for want of llvm-symbolizer"
         finding="$finding (Install in README.md tells where it comes from)"
     fi
     if [ -n "$finding" ]; then
         why "${lesson:+$lesson }The sanitizer stopped it $finding."
-    elif [ "$status" -eq 0 ]; then
+    elif [ "$status" -eq 0 ] && [ "$input" != /dev/null ] && [ -s "$folder/input.txt" ]; then
         why "The sanitizers found nothing this time: the fault shows only with the experiment's" \
             "input, $(typed_lines "$folder/input.txt")."
+    elif [ "$status" -eq 0 ]; then
+        why "The sanitizers found nothing this time."
     fi
     exit "$status"
 }
@@ -187,7 +191,8 @@ trimmed_report() {
 
 # What a sanitizer's REPORT on the program NAME found, and where, in plain words with the
 # sanitizer's own name in brackets: "at number_order.cpp:27: a read past the end of an array
-# (stack-buffer-overflow)". Empty when the report names no fault.
+# (stack-buffer-overflow)", or without the place where the report names none. Empty when the
+# report names no fault.
 sanitizer_finding() {
     local report="$1" name="$2" fault access side place
     fault="$(sed -n -e 's/.*ERROR: LeakSanitizer: detected \(memory leaks\).*/\1/p' \
@@ -210,7 +215,7 @@ sanitizer_finding() {
     place="$(grep -o "$name\.cpp:[0-9]*" "$report" | head -n 1 || true)"
     local words
     words="$(fault_in_words "$fault" "$access" "$side")"
-    echo "${place:+at $place: }${words:-$fault}${words:+ ($fault)}"
+    echo "${place:+at $place}: ${words:-$fault}${words:+ ($fault)}"
 }
 
 # fault_in_words FAULT ACCESS SIDE: a sanitizer's name for a fault, in plain words; empty for
