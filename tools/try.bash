@@ -133,15 +133,9 @@ try_experiment() {
         diff -u --label "$source" --label "$source, changed" "$root/$source" "$copy" >&2 || true
     fi
 
-    # With undefined behaviour, the copy that runs first, unchecked, is the one shown compiled:
-    # it is built as ./run builds the programs, optimised, which earns warnings of its own.
-    local unchecked=""
-    if [ "$kind" = undefined ] && [ "$sanitized" = yes ]; then
-        unchecked="$target-unchecked"
-    fi
     # In plain English, so that a failure can be told from the one the experiment is about.
     local status=0
-    LC_ALL=C compile "${unchecked:-$target}" "$folder/" || status=$?
+    LC_ALL=C compile "$target" "$folder/" || status=$?
     if [ -n "$messages" ]; then
         rule "what the compiler says about the changed copy"
         show_messages
@@ -168,11 +162,13 @@ try_experiment() {
         say "this change should not compile, yet it did${advice:+$why_mine}."
         lesson=""  # it tells of a compile that fails, which this one did not
     fi
-    if [ -n "$unchecked" ]; then
-        LC_ALL=C compile "$target" "$folder/" || {
+    if [ "$kind" = undefined ] && [ "$sanitized" = yes ]; then
+        # Also built as ./run builds the programs, to run unchecked first. Its messages, if any,
+        # are those above again, or the optimiser's, which are long and not the lesson here.
+        LC_ALL=C compile "$target-unchecked" "$folder/" || {
             show_messages
-            say "the changed copy compiles, but not with the sanitizers; the messages above say" \
-                "why."
+            say "the changed copy does not compile as ./run builds the programs; the messages" \
+                "above say why."
             exit 1
         }
         run_undefined "$name" "$folder" "$full" "$lesson" "$@"
