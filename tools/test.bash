@@ -8,9 +8,10 @@ run_tests() {
         fail "the tests need CMake 3.25 or newer, which this CMake is not." \
              "See Install in README.md."
     fi
+    local first=""
+    [ -f "$root/build/dev/build.ninja" ] || first=" (the first time, a minute or two)"
     prepare dev
-    say "building the programs and the tests in build/dev, where needed (the first time takes" \
-        "a minute or two)..."
+    say "building what changed in build/dev$first, then the tests run..."
     local log status=0
     log="$(cmake --build "$tree" 2>&1)" || status=$?
     if [ "$status" -ne 0 ]; then
