@@ -70,7 +70,7 @@ run_undefined() {
         finding="$finding (Install in README.md tells where it comes from)"
     fi
     if [ -n "$finding" ]; then
-        why "${lesson:+$lesson }The sanitizer stopped it $finding."
+        why "${lesson:+$lesson }The sanitizer stopped it$finding."
     elif [ "$status" -eq 0 ] && [ "$input" != /dev/null ] && [ -s "$folder/input.txt" ]; then
         why "The sanitizers found nothing this time: the fault shows only with the experiment's" \
             "input, $(typed_lines "$folder/input.txt")."
@@ -190,9 +190,9 @@ trimmed_report() {
 }
 
 # What a sanitizer's REPORT on the program NAME found, and where, in plain words with the
-# sanitizer's own name in brackets: "at number_order.cpp:27: a read past the end of an array
-# (stack-buffer-overflow)", or without the place where the report names none. Empty when the
-# report names no fault.
+# sanitizer's own name in brackets: " at number_order.cpp:27: a read past the end of an array
+# (stack-buffer-overflow)", or without the place (": a read ...") where the report names none.
+# Empty when the report names no fault.
 sanitizer_finding() {
     local report="$1" name="$2" fault access side place
     fault="$(sed -n -e 's/.*ERROR: LeakSanitizer: detected \(memory leaks\).*/\1/p' \
@@ -215,7 +215,7 @@ sanitizer_finding() {
     place="$(grep -o "$name\.cpp:[0-9]*" "$report" | head -n 1 || true)"
     local words
     words="$(fault_in_words "$fault" "$access" "$side")"
-    echo "${place:+at $place}: ${words:-$fault}${words:+ ($fault)}"
+    echo "${place:+ at $place}: ${words:-$fault}${words:+ ($fault)}"
 }
 
 # fault_in_words FAULT ACCESS SIDE: a sanitizer's name for a fault, in plain words; empty for
