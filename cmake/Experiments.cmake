@@ -133,6 +133,15 @@ function(lessons_experiment program id)
     if(sanitized STREQUAL "yes")
         target_compile_options(${target} PRIVATE ${lessons_sanitizer_flags})
         target_link_options(${target} PRIVATE ${lessons_sanitizer_flags})
+        # For ./run --try, which runs it first as ./run builds the programs, optimised, but
+        # unchecked (and without warnings: those of the copy above are the ones shown). What it
+        # then does is anyone's guess, so no test runs it, and the test build leaves it out.
+        separate_arguments(optimised NATIVE_COMMAND "${CMAKE_CXX_FLAGS_RELEASE}")
+        add_executable(${target}-unchecked EXCLUDE_FROM_ALL "${dir}/${program}.cpp")
+        target_compile_options(${target}-unchecked PRIVATE ${lessons_no_warnings_flag} ${optimised})
+        set_target_properties(${target}-unchecked PROPERTIES
+            OUTPUT_NAME ${program}
+            RUNTIME_OUTPUT_DIRECTORY "${dir}/unchecked")
     endif()
 
     if(NOT lessons_check_experiments)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "console.h"
+#include "text.h"
 
 #define main employee_card_main
 #include "records/employee_card.cpp"
@@ -34,7 +35,7 @@ TEST(EmployeeCard, GetDepartmentReturnsACopy) {
 TEST(EmployeeCard, FirstLineIsFlushedAndTheSecondIsNotEnded) {
     harness::CoutCapture out;
     Employee("Ada", "Byron", "research").printInfo();
-    EXPECT_EQ(out.text(), "name: Ada Byron\nDepartment: research");
+    EXPECT_TRUE(harness::sameText(out.text(), "name: Ada Byron\nDepartment: research"));
     EXPECT_EQ(out.flushes(), std::vector<std::size_t>{16});
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "console.h"
+#include "text.h"
 
 #define main family_heritage_main
 #include "hierarchies/family_heritage.cpp"
@@ -19,10 +20,11 @@ TEST(FamilyHeritage, MtotoDescendsFromBabaAndBabu) {
     static_assert(!std::is_polymorphic_v<Mtoto>);
 }
 
-TEST(FamilyHeritage, ShowsTheInheritedNameAndLandInTheDefaultFormat) {
+TEST(FamilyHeritage, ShowsNameAndLandInTheDefaultFormat) {
     harness::CoutCapture out;
     Mtoto().onyeshaUrithi();
-    EXPECT_EQ(out.text(), "Jina la Ukoo: Zorimba\nMali niliyorithi: Hekari 2 za kiwanja.\n");
+    EXPECT_TRUE(harness::sameText(
+        out.text(), "Jina la Ukoo: Zorimba\nMali niliyorithi: Hekari 2 za kiwanja.\n"));
     EXPECT_EQ(out.flushes(), (std::vector<std::size_t>{22, 61}));
 }
 

@@ -10,6 +10,7 @@
 #include "console.h"
 #include "process.h"
 #include "pty_session.h"
+#include "text.h"
 
 #define main game_main
 #include "interactive/game.cpp"
@@ -59,7 +60,7 @@ TEST(Game, ShowChoiceNamesOnlyTheThreeMoves) {
              {'r', "Rock\n"}, {'p', "Paper\n"}, {'s', "Scissors\n"}, {'R', ""}, {'x', ""}}) {
         CoutCapture out;
         showChoice(move);
-        EXPECT_EQ(out.text(), name) << "move " << move;
+        EXPECT_TRUE(harness::sameText(out.text(), name)) << "move " << move;
     }
 }
 
@@ -86,7 +87,8 @@ TEST(Game, GetUserChoiceAsksUntilItReadsAMove) {
         for (int i = 0; i < c.menus; ++i) {
             menus += menu;
         }
-        EXPECT_EQ(out.text(), title + menus) << "typed " << harness::visible(c.typed);
+        EXPECT_TRUE(harness::sameText(out.text(), title + menus))
+            << "typed " << harness::visible(c.typed);
         EXPECT_EQ(in.rest(), c.unread) << "typed " << harness::visible(c.typed);
     }
 }
@@ -115,7 +117,8 @@ TEST(Game, AWholeRunShowsBothMovesAndTheirOutcome) {
             expected += menu;
         }
         expected += std::string("Your choice is : ") + user + "\nComputer choice is : ";
-        ASSERT_EQ(result.output.substr(0, expected.size()), expected) << result.describe();
+        ASSERT_TRUE(harness::sameText(result.output.substr(0, expected.size()), expected))
+            << result.describe();
 
         const std::string rest = result.output.substr(expected.size());
         const std::size_t lineEnd = rest.find('\n');

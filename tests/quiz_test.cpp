@@ -53,7 +53,7 @@ void PrintTo(const Answers& answers, std::ostream* out) {
 
 class QuizRun : public ::testing::TestWithParam<Answers> {};
 
-TEST_P(QuizRun, MarksEachAnswerAndScores) {
+TEST_P(QuizRun, MarksAndScores) {
     const Answers& answers = GetParam();
     EXPECT_TRUE(harness::wrote(harness::runWithInput("quiz", answers.input),
                                expectedOutput(answers.marks, answers.score)));

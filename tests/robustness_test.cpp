@@ -100,7 +100,7 @@ TEST(Robustness, QuizMarksFourQuestionsAndScoresWhatItCounted) {
     }
 }
 
-TEST(Robustness, TellerBalanceIsNeverNegativeAndAlwaysHasTwoDecimals) {
+TEST(Robustness, TellerBalanceIsNeverNegativeAndHasTwoDecimals) {
     RandomInputs inputs({"1", "2", "3", "4", "0", "5", "-1", "2 100", "500", "0.004", "-5", "1e999",
                          "-1e999", "nan", "inf", "-inf", "50abc", "12.5", "300"});
     const std::regex anyBalance("Your balance is : Tsh ([^\n]*)\n");
@@ -121,7 +121,7 @@ TEST(Robustness, TellerBalanceIsNeverNegativeAndAlwaysHasTwoDecimals) {
     }
 }
 
-TEST(Robustness, GameWritesAtMostOneOutcomeAndItFitsTheMovesShown) {
+TEST(Robustness, GameWritesOneOutcomeAtMostAndItFitsTheMoves) {
     RandomInputs inputs({"r", "p", "s", "R", "P", "S", "rock", "q", "7", "'"});
     const std::map<std::string, char> moves = {{"Rock", 'r'}, {"Paper", 'p'}, {"Scissors", 's'}};
     const std::map<std::string, std::string> outcomes = {

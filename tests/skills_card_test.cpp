@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "console.h"
+#include "text.h"
 
 #define main skills_card_main
 #include "hierarchies/skills_card.cpp"
@@ -25,9 +26,9 @@ TEST(SkillsCard, ZorimbaTechHasTwoBasesCodingFirst) {
 TEST(SkillsCard, EachLineNamesTheToolOfOneBaseAndIsFlushed) {
     harness::CoutCapture out;
     ZorimbaTech().onyeshaKazi();
-    EXPECT_EQ(out.text(),
-              "Mimi huku natumia: C++ kuandika mifumo.\n"
-              "Na huku natumia: Adobe Photoshop kutengeneza Logo.\n");
+    EXPECT_TRUE(harness::sameText(out.text(),
+                                  "Mimi huku natumia: C++ kuandika mifumo.\n"
+                                  "Na huku natumia: Adobe Photoshop kutengeneza Logo.\n"));
     EXPECT_EQ(out.flushes(), (std::vector<std::size_t>{40, 91}));
 }
 

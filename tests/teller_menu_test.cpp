@@ -43,7 +43,7 @@ void PrintTo(const Session& session, std::ostream* out) {
 
 class TellerRun : public ::testing::TestWithParam<Session> {};
 
-TEST_P(TellerRun, WritesExactly) {
+TEST_P(TellerRun, Writes) {
     EXPECT_TRUE(
         harness::wrote(harness::runWithInput("teller_menu", GetParam().input), GetParam().output));
 }
@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
         Session{"RestOfAChoiceLineIsDropped", "2 100\n7\n2abc\n5\n4\n",
                 menu + depositPrompt + balance("7.00") + menu + depositPrompt + balance("12.00") +
                     menu + thanks},
-        Session{"RestOfAnAmountLineIsTheNextChoice", "2\n50 3\n20\n4\n",
+        Session{"RestOfAnAmountLineIsNextChoice", "2\n50 3\n20\n4\n",
                 menu + depositPrompt + balance("50.00") + menu + withdrawPrompt + balance("30.00") +
                     menu + thanks},
         Session{"EmptyLinesAtTheMenuAreSkipped", "\n  \n\t\n1\n4\n",
@@ -83,10 +83,10 @@ INSTANTIATE_TEST_SUITE_P(
         Session{"UnreadableDepositRunsAgain", "2\nabc\n10\n4\n",
                 menu + depositPrompt + badDeposit + balance("0.00") + menu + depositPrompt +
                     balance("10.00") + menu + thanks},
-        Session{"UnreadableWithdrawalTakesNothingAndRunsAgain", "2\n50\n3\nxyz\n5\n4\n",
+        Session{"UnreadableWithdrawalRunsAgain", "2\n50\n3\nxyz\n5\n4\n",
                 menu + depositPrompt + balance("50.00") + menu + withdrawPrompt + balance("50.00") +
                     menu + withdrawPrompt + balance("45.00") + menu + thanks},
-        Session{"DepositBeyondTheRangeOfADoubleIsRefused", "2\n1e999\n4\n4\n",
+        Session{"DepositBeyondADoubleIsRefused", "2\n1e999\n4\n4\n",
                 menu + depositPrompt + badDeposit + balance("0.00") + menu + depositPrompt +
                     balance("4.00") + menu + thanks},
         // Each 1e308 is a valid amount, but their sum is too large for a double: refused.
@@ -118,7 +118,7 @@ TEST(Teller, NoAmountThatIsNotMoneyReachesTheBalance) {
     }
 }
 
-TEST(Teller, AnAmountIsReadUpToTheFirstCharacterThatCannotContinueIt) {
+TEST(Teller, AnAmountIsReadUpToWhatCannotContinueIt) {
 #ifdef _LIBCPP_VERSION
     GTEST_SKIP() << "libc++ takes the letters a to f as part of a floating-point field, so it "
                     "fails to read \"50abc\" where libstdc++ reads 50 and leaves \"abc\"";

@@ -65,14 +65,16 @@ void PrintTo(const NumberReader& reader, std::ostream* out) {
 
 class NumberReaders : public ::testing::TestWithParam<NumberReader> {};
 
-TEST_P(NumberReaders, InputThatEndsBeforeANumberEndsTheRunAfterThePrompt) {
+// Input that ends before a number ends the run, after the prompt.
+TEST_P(NumberReaders, EndOfInputEndsTheRun) {
     for (const char* input : {"", " \n\t\n"}) {
         EXPECT_TRUE(
             harness::wrote(harness::runWithInput(GetParam().program, input), GetParam().prompt));
     }
 }
 
-TEST_P(NumberReaders, AtATerminalThePromptIsShownBeforeTheRead) {
+// At a terminal, the prompt is shown before the read.
+TEST_P(NumberReaders, PromptBeforeTheRead) {
     if (const std::string why = harness::whyNoTerminalSession(); !why.empty()) {
         GTEST_SKIP() << why;
     }

@@ -2,7 +2,31 @@
 # Sourced by ./run, which sets `root` to the project's folder.
 
 say() {
-    echo "./run: $*" >&2
+    echo "./run: $*" | fold_text >&2
+}
+
+# Folds each line of standard input at 100 columns, between words: a word is never cut, so that
+# a path or a command stays whole (one longer than a line stands on a line of its own). In bash
+# alone, since it says what is missing on a machine that lacks even the basic tools.
+fold_text() {
+    local text line word words
+    while IFS= read -r text || [ -n "$text" ]; do
+        if [ "${#text}" -le 100 ]; then
+            printf '%s\n' "$text"
+            continue
+        fi
+        read -r -a words <<<"$text"
+        line=""
+        for word in "${words[@]}"; do
+            if [ -n "$line" ] && [ $((${#line} + 1 + ${#word})) -gt 100 ]; then
+                printf '%s\n' "$line"
+                line="$word"
+            else
+                line="${line:+$line }$word"
+            fi
+        done
+        printf '%s\n' "$line"
+    done
 }
 
 fail() {
@@ -33,6 +57,64 @@ cmake_reads_presets() {
     read -r major minor <<<"$(cmake --version |
         sed -n 's/^cmake version \([0-9]*\)\.\([0-9]*\).*/\1 \2/p')"
     [ "${major:-0}" -gt 3 ] || { [ "${major:-0}" -eq 3 ] && [ "${minor:-0}" -ge 25 ]; }
+}
+
+# suggest WORD CANDIDATE...: "did you mean NAME?" with the candidates nearest to WORD, a name
+# mistyped (a letter wrong, missing, doubled or swapped, another case, - for _) or cut short;
+# nothing when none is near. Several equally near are all named.
+suggest() {
+    local word="$1"
+    shift
+    printf '%s\n' "$@" | awk -v word="$word" '
+        function plain(text) {
+            text = tolower(text)
+            gsub(/_/, "-", text)
+            return text
+        }
+        # The number of letters to change, add, drop or swap with a neighbour to make b of a.
+        function distance(a, b,    i, j, m, n, cost, best, d) {
+            m = length(a)
+            n = length(b)
+            for (i = 0; i <= m; i++) d[i, 0] = i
+            for (j = 0; j <= n; j++) d[0, j] = j
+            for (i = 1; i <= m; i++) {
+                for (j = 1; j <= n; j++) {
+                    cost = (substr(a, i, 1) == substr(b, j, 1)) ? 0 : 1
+                    best = d[i - 1, j - 1] + cost
+                    if (d[i - 1, j] + 1 < best) best = d[i - 1, j] + 1
+                    if (d[i, j - 1] + 1 < best) best = d[i, j - 1] + 1
+                    if (i > 1 && j > 1 && substr(a, i, 1) == substr(b, j - 1, 1) &&
+                        substr(a, i - 1, 1) == substr(b, j, 1) && d[i - 2, j - 2] + 1 < best)
+                        best = d[i - 2, j - 2] + 1
+                    d[i, j] = best
+                }
+            }
+            return d[m, n]
+        }
+        BEGIN {
+            typed = plain(word)
+            size = length(typed)
+            limit = size <= 4 ? 1 : (size <= 8 ? 2 : 3)
+            nearest = limit + 1
+        }
+        $0 != "" && $0 != word {
+            candidate = plain($0)
+            far = distance(typed, candidate)
+            if (size >= 3 && index(candidate, typed) == 1 && far > 1) far = 1  # its first part
+            if (far < nearest) {
+                nearest = far
+                count = 0
+            }
+            if (far == nearest) {
+                near[++count] = $0
+            }
+        }
+        END {
+            if (nearest > limit) exit
+            names = near[1]
+            for (i = 2; i <= count; i++) names = names (i == count ? " or " : ", ") near[i]
+            print "did you mean " names "?"
+        }'
 }
 
 # quietly COMMAND...: runs it in the project's folder; shows what it said only if it fails.

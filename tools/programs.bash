@@ -14,16 +14,20 @@ list_programs() {
 # The folders that hold programs: the project's four, and the learner's own.
 program_folders="records interactive hierarchies numeric mine"
 
-# find_program WHAT: what a learner may mean by WHAT: a program's name, or a program's file by
-# its path (what tab completion gives) or by its name alone. Sets `name` to the program's name
-# where the build knows it, else `file` to the path of a one-file program from the project's
-# folder; both empty when there is none.
+# The name of the program that the build knows as NAME in any case (Quiz for quiz); empty for none.
+name_in_any_case() {
+    awk -F'\t' -v name="$1" 'tolower($1) == tolower(name) { print $1; exit }' "$tree/programs.txt"
+}
+
+# find_program WHAT: what a learner may mean by WHAT: a program's name, in any case, or a
+# program's file by its path (what tab completion gives) or by its name alone. Sets `name` to
+# the program's name where the build knows it, else `file` to the path of a one-file program
+# from the project's folder; both empty when there is none.
 find_program() {
     local what="$1" folder path
-    name=""
+    name="$(name_in_any_case "$what")"
     file=""
-    if [ -n "$(source_of "$what")" ]; then
-        name="$what"
+    if [ -n "$name" ]; then
         return
     fi
     case "$what" in
@@ -38,11 +42,12 @@ find_program() {
                 break
             fi
         done
-        name="$(awk -F'\t' -v file="$file" '$2 == file { print $1 }' "$tree/programs.txt")"
+        name="$(awk -F'\t' -v file="$file" 'tolower($2) == tolower(file) { print $1 }' \
+                    "$tree/programs.txt")"
         if [ -n "$name" ]; then
             file=""
-        elif [ -z "$file" ] && [ -n "$(source_of "$(basename "$what" .cpp)")" ]; then
-            name="$(basename "$what" .cpp)"
+        elif [ -z "$file" ]; then
+            name="$(name_in_any_case "$(basename "$what" .cpp)")"
         fi
         ;;
     */*) ;;
@@ -57,6 +62,21 @@ find_program() {
     esac
 }
 
+# no_such_program WHAT: says that no program is called WHAT, with the nearest names; ends ./run.
+no_such_program() {
+    local hint
+    # shellcheck disable=SC2046 # one name a line, and names have no blanks
+    hint="$(suggest "$(basename "$1" .cpp)" $(cut -f1 "$tree/programs.txt"))"
+    fail "no program is called '$1'${hint:+ ($hint)}; ./run with no name lists them"
+}
+
+# After the compiler's messages, if any, a line that says where the program's own output begins.
+program_starts() {
+    if [ -n "$messages" ]; then
+        say "that is all from the compiler; $1 runs now."
+    fi
+}
+
 run_program() {
     local what="$1" name file
     shift
@@ -66,13 +86,14 @@ run_program() {
     if [ -n "$file" ]; then
         run_one_file "$file" "$@"
     fi
-    [ -n "$name" ] || fail "no program is called '$what'; ./run with no name lists them"
+    [ -n "$name" ] || no_such_program "$what"
     local source
     source="$(source_of "$name")"
     if ! compile "$name" "$root/"; then
         not_compiled "$name" "$source"
     fi
     show_messages
+    program_starts "$name"
     exec "$tree/bin/$name" "$@"
 }
 
@@ -91,6 +112,7 @@ run_one_file() {
         not_compiled "$(basename "$file" .cpp)" "$file"
     fi
     show_messages
+    program_starts "$(basename "$file" .cpp)"
     exec "$program" "$@"
 }
 

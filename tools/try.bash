@@ -47,7 +47,7 @@ list_experiments() {
 why() {
     printf '\n' >&2
     rule "why"
-    printf '%s\n' "$*" | fold -s -w 100 | sed 's/ *$//' >&2
+    printf '%s\n' "$*" | fold_text >&2
 }
 
 # The lines that an experiment's input holds, quoted, for a learner to type.
@@ -55,23 +55,20 @@ typed_lines() {
     awk '{ printf "%s\"%s\"", (NR > 1 ? ", " : ""), $0 }' "$1"
 }
 
-# A sanitizer's report without what is meant for experts: the map of shadow memory and the
-# hints on how to silence or doubt the report.
-sanitizer_report() {
-    awk '/^Shadow bytes around the buggy address:/ { next }
-         /^(=>|  )0x[0-9a-f]+:/ || /HINT: / || /^ +\(longjmp/ { next }
-         { print }' "$1"
+# True when the program source FILE reads standard input, as far as its text tells.
+reads_input() {
+    grep -qwE 'cin|stdin|scanf|getchar' "$1"
 }
 
-# What a sanitizer's REPORT on the program NAME found, and where: "a stack-buffer-overflow at
-# number_order.cpp:27", say. Empty when the report names no fault.
-sanitizer_finding() {
-    local report="$1" name="$2" fault place
-    fault="$(sed -n -e 's/.*ERROR: AddressSanitizer: \([a-z-]*\).*/\1/p' \
-                    -e 's/.*runtime error: \([^:]*\).*/\1/p' "$report" | head -n 1)"
-    place="$(grep -o "$name\.cpp:[0-9]*" "$report" | head -n 1 || true)"
-    if [ -n "$fault" ]; then
-        echo "$fault${place:+ at $place}"
+# At a terminal: what to type for an experiment whose input is the file INPUT, end of input
+# included, since some experiments are about the end of input alone.
+tell_what_to_type() {
+    if [ -s "$1" ]; then
+        say "it reads what you type: type $(typed_lines "$1"), a line at a time, then Ctrl-D" \
+            "(end of input) if it is still waiting."
+    else
+        say "it reads what you type, but this experiment is about no input at all: press Ctrl-D" \
+            "(end of input) at once."
     fi
 }
 
@@ -81,29 +78,43 @@ available_experiments() {
 }
 
 try_experiment() {
-    [ $# -ge 1 ] || fail "usage: ./run --try NAME [ID [ARGS...]]; ./run --help tells more"
+    [ $# -ge 1 ] || fail "usage: ./run --try NAME [ID [--full] [ARGS...]]; ./run --help tells more"
     prepare try -DCMAKE_BUILD_TYPE=Debug -DLESSONS_BUILD_TESTS=OFF -DLESSONS_EXPERIMENTS=ON
-    local name="$1"
+    local what="$1" name file
     shift
-    [ -n "$(source_of "$name")" ] || fail "no program is called '$name'; ./run with no name lists them"
-    if [ $# -eq 0 ]; then
+    find_program "$what"
+    if [ -n "$file" ]; then
+        name="$(basename "$file" .cpp)"  # a one-file program, which has none
+    fi
+    [ -n "$name" ] || no_such_program "$what"
+    if [ $# -eq 0 ] || [ -n "$file" ]; then
         list_experiments "$name"
         exit 0
     fi
 
-    local id="$1"
+    local id="$1" full=no
     shift
+    if [ "${1:-}" = --full ]; then
+        full=yes
+        shift
+    fi
     local line
     line="$(awk -F'\t' -v name="$name" -v id="$id" '$1 == name && $2 == id' \
                 "$tree/experiments.txt")"
-    [ -n "$line" ] || fail "$name has no experiment '$id'; ./run --try $name lists them"
+    if [ -z "$line" ]; then
+        local hint
+        # shellcheck disable=SC2046 # one id a line, and ids have no blanks
+        hint="$(suggest "$id" $(awk -F'\t' -v name="$name" '$1 == name { print $2 }' \
+                                    "$tree/experiments.txt"))"
+        fail "$name has no experiment '$id'${hint:+ ($hint)}; ./run --try $name lists them"
+    fi
     local kind target source copy sanitized pattern summary lesson stale
     IFS=$'\t' read -r _ _ kind target source copy sanitized pattern summary lesson stale <<<"$line"
     local folder
     folder="$(dirname "$copy")"
     if [ "$stale" != "-" ]; then
         say "$id cannot be made: $stale:"
-        sed 's/^/    /' "$folder/missing.txt" >&2
+        awk '{ print "    " $0 }' "$folder/missing.txt" >&2
         say "$(stale_advice "$source")."
         if [ "$(available_experiments "$name")" -gt 0 ]; then
             say "the other experiments that ./run --try $name lists still work."
@@ -117,7 +128,7 @@ try_experiment() {
     if [ "$lesson" = "-" ]; then
         lesson=""
     fi
-    echo "./run --try $name $id: $summary, in a copy of $source." >&2
+    echo "./run --try $name $id: $summary, in a copy of $source." | fold_text >&2
     if command -v diff >/dev/null; then
         diff -u --label "$source" --label "$source, changed" "$root/$source" "$copy" >&2 || true
     fi
@@ -147,46 +158,34 @@ try_experiment() {
         exit 1
     fi
     if [ "$kind" = fails ]; then
-        say "this change should not compile, yet it did${advice:+; your own changes to $source may be why}."
+        local why_mine="; your own changes to $source may be why"
+        say "this change should not compile, yet it did${advice:+$why_mine}."
+        lesson=""  # it tells of a compile that fails, which this one did not
+    fi
+    if [ "$kind" = undefined ] && [ "$sanitized" = yes ]; then
+        # Also built as ./run builds the programs, to run unchecked first. Its messages, if any,
+        # are those above again, or the optimiser's, which are long and not the lesson here.
+        LC_ALL=C compile "$target-unchecked" "$folder/" || {
+            show_messages
+            say "the changed copy does not compile as ./run builds the programs; the messages" \
+                "above say why."
+            exit 1
+        }
+        run_undefined "$name" "$folder" "$full" "$lesson" "$@"
     fi
 
-    local input="$folder/input.txt"
-    if [ -t 0 ] && [ -s "$input" ]; then
-        say "the experiment's input, a line at a time: $(typed_lines "$input")"
+    if [ -t 0 ] && reads_input "$copy"; then
+        tell_what_to_type "$folder/input.txt"
     fi
-    local program="$folder/$name"
-    if [ "$kind" = undefined ] && [ "$sanitized" != yes ]; then
+    if [ "$kind" = undefined ]; then
         say "this compiler cannot build with the sanitizers, so the change runs without them;"
         say "its fault may then go unseen, which is what makes undefined behaviour dangerous."
     fi
-    if [ "$kind" != undefined ] || [ "$sanitized" != yes ]; then
-        rule "what the changed program writes"
-        status=0
-        "$program" "$@" || status=$?
-        if [ -n "$lesson" ]; then
-            why "$lesson"
-        fi
-        exit "$status"
-    fi
-
-    rule "what the changed program writes, built with the sanitizers"
-    local report
-    report="$(mktemp)"
-    trap 'rm -f "$report"' EXIT
+    rule "what the changed program writes"
     status=0
-    "$program" "$@" 2>"$report" || status=$?
-    if [ -s "$report" ]; then
-        printf '\n' >&2
-        rule "the sanitizer's report"
-        sanitizer_report "$report" | compiler_messages "$folder/" >&2
-    fi
-    local finding
-    finding="$(sanitizer_finding "$report" "$name")"
-    if [ -n "$finding" ]; then
-        why "${lesson:+$lesson }The sanitizer reported $finding."
-    elif [ "$status" -eq 0 ]; then
-        why "The sanitizers found nothing this time: the fault shows only with the experiment's" \
-            "input, $(typed_lines "$input")."
+    "$folder/$name" "$@" || status=$?
+    if [ -n "$lesson" ]; then
+        why "$lesson"
     fi
     exit "$status"
 }

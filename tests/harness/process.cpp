@@ -112,53 +112,6 @@ std::string whyNoAddressSpaceLimit() {
 #endif
 }
 
-std::string visible(std::string_view bytes) {
-    std::string shown = "\"";
-    for (const char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        switch (c) {
-        case ' ': shown += "\xC2\xB7"; break;  // a middle dot
-        case '\n': shown += "\\n"; break;
-        case '\r': shown += "\\r"; break;
-        case '\t': shown += "\\t"; break;
-        case '"': shown += "\\\""; break;
-        case '\\': shown += "\\\\"; break;
-        default:
-            if (byte < 0x20 || byte >= 0x7F) {
-                char hex[8];
-                std::snprintf(hex, sizeof hex, "\\x%02X", byte);
-                shown += hex;
-            } else {
-                shown += c;
-            }
-        }
-    }
-    return shown + "\"";
-}
-
-std::string firstDifference(std::string_view expected, std::string_view actual) {
-    const auto differ =
-        std::mismatch(expected.begin(), expected.end(), actual.begin(), actual.end());
-    const auto at = static_cast<std::size_t>(differ.first - expected.begin());
-    if (at == expected.size() && at == actual.size()) {
-        return "";
-    }
-    std::size_t line = 1;
-    std::size_t column = 1;
-    for (const char c : expected.substr(0, at)) {
-        if (c == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-    const std::string wanted = at < expected.size() ? visible(expected.substr(at, 1)) : "the end";
-    const std::string came = at < actual.size() ? visible(actual.substr(at, 1)) : "the end";
-    return "line " + std::to_string(line) + ", column " + std::to_string(column) + ": expected " +
-           wanted + ", came " + came;
-}
-
 std::string RunResult::describe() const {
     return describeRun() + "\n  output: " + preview(output) + "\n  " + std::string(visibleMarks);
 }
@@ -340,9 +293,7 @@ RunResult runWithInput(std::string_view name, std::string input) {
         return ::testing::AssertionFailure() << result.describe();
     }
     return ::testing::AssertionFailure()
-           << result.describeRun() << "\n  expected: " << visible(expected)
-           << "\n  came:     " << visible(result.output) << "\n  first difference at "
-           << firstDifference(expected, result.output) << "\n  " << visibleMarks;
+           << result.describeRun() << mismatch(expected, result.output);
 }
 
 }  // namespace harness

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include "text.h"
+
 namespace harness {
 
 using namespace std::chrono_literals;
@@ -71,20 +73,8 @@ RunResult run(std::string_view name, const RunOptions& options = {});
 // Shorthand for the common case: given standard input, no arguments.
 RunResult runWithInput(std::string_view name, std::string input);
 
-// Bytes made visible: blanks as '·', line ends and other control bytes escaped, the whole in
-// quotes, so that a missing newline or a trailing blank cannot hide.
-std::string visible(std::string_view bytes);
-
-// What visible()'s marks mean, for the end of a failure message.
-inline constexpr std::string_view visibleMarks =
-    "(within the quotes, \xC2\xB7 is a blank, \\n a line end and \\xNN any other byte that "
-    "does not print)";
-
-// Where `actual` first differs from `expected`: the line and column in `expected`, counted from
-// 1, and the byte each has there. Empty when the two are the same.
-std::string firstDifference(std::string_view expected, std::string_view actual);
-
-// Passes when the program exited with status 0 and wrote exactly `expected`.
+// Passes when the program exited with status 0 and wrote exactly `expected`; otherwise shows how
+// it ended and, where the output differs, the mismatch (see text.h).
 ::testing::AssertionResult wrote(const RunResult& result, std::string_view expected);
 
 // Passes when the program exited with status 0, whatever it wrote.

@@ -1,0 +1,250 @@
+# ./run --try, for an experiment with undefined behaviour: the changed copy runs twice. First as
+# ./run builds the programs, optimised and unchecked, which is how such a fault goes unseen: the
+# language promises nothing for it, so the optimiser may assume that it never happens, and the
+# copy may print something plausible, lose values, or print nothing at all. Then built with the
+# sanitizers, which stop it at the fault; their report is trimmed to what a learner needs, and
+# the fault is told in plain words.
+
+# How long the unchecked run may take: an optimiser may turn a faulty loop into an endless one.
+unchecked_seconds=5
+
+# run_undefined NAME FOLDER FULL LESSON [ARGS...]: runs the experiment in FOLDER with the program
+# NAME both ways, and ends ./run with the sanitized run's status. FULL is "yes" for the whole
+# report; LESSON is what the Try paragraph says of the experiment.
+run_undefined() {
+    local name="$1" folder="$2" full="$3" lesson="$4"
+    shift 4
+    local work
+    work="$(mktemp -d)"
+    trap 'rm -rf "$work"' EXIT
+
+    # Both runs get the same input, read once; at a terminal, typed before the first run.
+    local input=/dev/null
+    if reads_input "$folder/$name.cpp"; then
+        input="$work/input"
+        if [ -t 0 ]; then
+            if [ -s "$folder/input.txt" ]; then
+                say "it runs twice on the same input, which you type first: type" \
+                    "$(typed_lines "$folder/input.txt"), a line at a time, then Ctrl-D" \
+                    "(end of input)."
+            else
+                say "it runs twice on the same input, which you type first; this experiment is" \
+                    "about no input at all: press Ctrl-D (end of input) at once."
+            fi
+        fi
+        cat >"$input" 2>/dev/null || true
+    fi
+
+    rule "what the changed program writes as ./run builds it, unchecked"
+    run_unchecked "$work" "$folder/unchecked/$name" "$input" "$@"
+
+    rule "what it writes built with the sanitizers, which check it as it runs"
+    local settings=() symbolizer status=0
+    symbolizer="$(find_symbolizer)"
+    if [ -n "$symbolizer" ]; then
+        # Without one, a report of clang's names no file and no line.
+        [ -n "${ASAN_SYMBOLIZER_PATH:-}" ] || settings+=("ASAN_SYMBOLIZER_PATH=$symbolizer")
+        [ -n "${UBSAN_SYMBOLIZER_PATH:-}" ] || settings+=("UBSAN_SYMBOLIZER_PATH=$symbolizer")
+    fi
+    if [ "$full" != yes ]; then
+        settings+=("ASAN_OPTIONS=print_legend=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}")
+    fi
+    env ${settings[@]+"${settings[@]}"} "$folder/$name" "$@" <"$input" 2>"$work/report" ||
+        status=$?
+    if [ -s "$work/report" ]; then
+        printf '\n' >&2
+        if [ "$full" = yes ]; then
+            rule "the sanitizer's report"
+            cat "$work/report" >&2
+        else
+            rule "the sanitizer's report, trimmed (--full after the ID shows all of it)"
+            trimmed_report "$work/report" "$name" | compiler_messages "$folder/" >&2
+        fi
+    fi
+
+    local finding
+    finding="$(sanitizer_finding "$work/report" "$name")"
+    if [ -n "$finding" ] && [ -z "$symbolizer" ] &&
+       ! grep -q "$name\.cpp:[0-9]" "$work/report"; then
+        finding="$finding; its report names no line of $name.cpp, for want of llvm-symbolizer"
+        finding="$finding (Install in README.md tells where it comes from)"
+    fi
+    if [ -n "$finding" ]; then
+        why "${lesson:+$lesson }The sanitizer stopped it$finding."
+    elif [ "$status" -eq 0 ] && [ "$input" != /dev/null ] && [ -s "$folder/input.txt" ]; then
+        why "The sanitizers found nothing this time: the fault shows only with the experiment's" \
+            "input, $(typed_lines "$folder/input.txt")."
+    elif [ "$status" -eq 0 ]; then
+        why "The sanitizers found nothing this time."
+    fi
+    exit "$status"
+}
+
+# run_unchecked WORK PROGRAM INPUT [ARGS...]: runs PROGRAM with INPUT as its standard input,
+# stops it after unchecked_seconds, and shows what it wrote, "(nothing)" for nothing, and how it
+# ended where that was not well. WORK is a folder for its output.
+run_unchecked() {
+    local work="$1" program="$2" input="$3" status=0
+    shift 3
+    # A limit on the size of the file it writes (10 MB), in case it writes without end.
+    (ulimit -f 10240 2>/dev/null; exec "$program" "$@") <"$input" >"$work/unchecked" &
+    local pid=$!
+    # Portable: macOS has no timeout command. The watcher holds none of ./run's outputs open.
+    (sleep "$unchecked_seconds" && touch "$work/stopped" && kill -KILL "$pid") \
+        </dev/null >/dev/null 2>&1 &
+    local watcher=$!
+    wait "$pid" 2>/dev/null || status=$?  # no words from bash on a crash: ours follow
+    kill "$watcher" 2>/dev/null || true
+    wait "$watcher" 2>/dev/null || true
+    if [ -s "$work/unchecked" ]; then
+        cat "$work/unchecked"
+        printf '\n' >&2  # a blank line, or the end of a last line that has none
+    else
+        echo "(nothing)" >&2
+    fi
+    # What a program writes waits in a buffer until it is flushed (std::endl flushes), so a
+    # program that is stopped loses what is still waiting there.
+    local lost="what it wrote last may be lost with it, if it was still waiting in a buffer"
+    if [ -f "$work/stopped" ]; then
+        say "it was still running after $unchecked_seconds seconds, so ./run stopped it; $lost."
+    elif [ "$status" -gt 128 ]; then
+        say "it crashed (the system stopped it with signal $(kill -l "$((status - 128))")); $lost."
+    elif [ "$status" -ne 0 ]; then
+        say "it ended with status $status (0 means that all went well)."
+    fi
+}
+
+# The path of an llvm-symbolizer, which turns the addresses in a sanitizer's report into files and
+# lines; empty where there is none. Looked for beside the compiler (clang++-16 is a link to
+# /usr/lib/llvm-16/bin/clang++ on Debian, say, whose symbolizer suits it best), then on the
+# PATH, then in /usr/lib/llvm-N/bin, the newest first; in each folder, llvm-symbolizer, else the
+# newest llvm-symbolizer-N.
+find_symbolizer() {
+    local compiler folder folders=() found
+    compiler="$(one_file_words command | head -n 1)"
+    case "$compiler" in
+    */*) ;;
+    *) compiler="$(command -v "$compiler" || true)" ;;
+    esac
+    if [ -n "$compiler" ]; then
+        folders+=("$(dirname "$(resolved "$compiler")")" "$(dirname "$compiler")")
+    fi
+    local IFS=:
+    # shellcheck disable=SC2206 # the PATH, split at its colons
+    folders+=($PATH)
+    unset IFS
+    for folder in $(newest_first /usr/lib/llvm-[0-9]*); do
+        folders+=("$folder/bin")
+    done
+    for folder in "${folders[@]}"; do
+        [ -n "$folder" ] || continue
+        if [ -x "$folder/llvm-symbolizer" ]; then
+            echo "$folder/llvm-symbolizer"
+            return
+        fi
+        found="$(newest_first "$folder"/llvm-symbolizer-[0-9]* | head -n 1)"
+        if [ -n "$found" ] && [ -x "$found" ]; then
+            echo "$found"
+            return
+        fi
+    done
+}
+
+# PATH with its symbolic links followed to the file itself, in full (readlink -f is not on
+# every system).
+resolved() {
+    local path="$1" link hops=0
+    while link="$(readlink "$path")" && [ "$hops" -lt 20 ]; do
+        case "$link" in
+        /*) path="$link" ;;
+        *) path="$(dirname "$path")/$link" ;;
+        esac
+        hops=$((hops + 1))
+    done
+    (cd "$(dirname "$path")" 2>/dev/null && echo "$(pwd -P)/$(basename "$path")") || echo "$path"
+}
+
+# The PATHs that exist, a line each, by the number after their last "-", highest first.
+newest_first() {
+    local path
+    for path in "$@"; do
+        [ -e "$path" ] && printf '%s\t%s\n' "${path##*-}" "$path"
+    done | sort -rn | cut -f2
+}
+
+# A sanitizer's REPORT on the program NAME, trimmed to what a learner needs: the fault, the
+# frames in the program's own file, and the summary. Gone are the frames in the libraries, the
+# map of shadow memory, the addresses of the machine's registers and the hints for experts.
+trimmed_report() {
+    awk -v file="$2.cpp:" '
+        /^=+$/ || /^==[0-9]+==ABORTING/ || /HINT: / || /^ +\(longjmp/ || /^$/ { next }
+        /^Shadow bytes around the buggy address:/ { shadow = 1; next }
+        shadow && /^(=>|  )0x[0-9a-f]+:/ { next }
+        /^ +#[0-9]+ / && !index($0, "/" file) && !index($0, " " file) { next }
+        {
+            sub(/^==[0-9]+==/, "")
+            sub(/ at pc 0x[0-9a-f]+ bp 0x[0-9a-f]+ sp 0x[0-9a-f]+$/, "")
+            sub(/ \(BuildId: [0-9a-f]+\)$/, "")
+            print
+        }' "$1"
+}
+
+# What a sanitizer's REPORT on the program NAME found, and where, in plain words with the
+# sanitizer's own name in brackets: " at number_order.cpp:27: a read past the end of an array
+# (stack-buffer-overflow)", or without the place (": a read ...") where the report names none.
+# Empty when the report names no fault.
+sanitizer_finding() {
+    local report="$1" name="$2" fault access side place
+    fault="$(sed -n -e 's/.*ERROR: LeakSanitizer: detected \(memory leaks\).*/\1/p' \
+                    -e 's/.*ERROR: [A-Za-z]*Sanitizer: \([A-Za-z-]*\).*/\1/p' \
+                    -e 's/.*runtime error: \([^:]*\).*/\1/p' "$report" | head -n 1)"
+    [ -n "$fault" ] || return 0
+    access="a read or write"
+    if grep -qE '^READ of size|caused by a READ' "$report"; then
+        access="a read"
+    elif grep -qE '^WRITE of size|caused by a WRITE' "$report"; then
+        access="a write"
+    fi
+    side="past the end of"
+    if grep -qE 'underflows this variable|bytes (to the )?left of' "$report"; then
+        side="before the start of"
+    fi
+    if [ "$fault" = SEGV ] && grep -q 'address points to the zero page' "$report"; then
+        fault="SEGV on a null pointer"
+    fi
+    place="$(grep -o "$name\.cpp:[0-9]*" "$report" | head -n 1 || true)"
+    local words
+    words="$(fault_in_words "$fault" "$access" "$side")"
+    echo "${place:+ at $place}: ${words:-$fault}${words:+ ($fault)}"
+}
+
+# fault_in_words FAULT ACCESS SIDE: a sanitizer's name for a fault, in plain words; empty for
+# one that is not in the table. ACCESS is "a read", "a write" or "a read or write"; SIDE is
+# "past the end of" or "before the start of".
+fault_in_words() {
+    local access="$2" side="$3"
+    case "$1" in
+    stack-buffer-overflow | stack-buffer-underflow | heap-buffer-overflow | \
+    global-buffer-overflow) echo "$access $side an array" ;;
+    "index "*" out of bounds"*) echo "an index $side an array" ;;
+    heap-use-after-free) echo "$access of an object after it was deleted" ;;
+    stack-use-after-scope | stack-use-after-return)
+        echo "$access of a local variable after its block or function ended" ;;
+    double-free) echo "an object deleted twice" ;;
+    new-delete-type-mismatch)
+        echo "an object deleted as a type other than the one it was made as" ;;
+    alloc-dealloc-mismatch)
+        echo "memory given back otherwise than it was taken (delete for new[], say)" ;;
+    "SEGV on a null pointer") echo "$access through a null pointer" ;;
+    SEGV) echo "$access of memory that the program does not own (through a bad pointer, say)" ;;
+    "memory leaks") echo "objects made with new and never deleted" ;;
+    "signed integer overflow" | "negation of "*) echo "a result too large for its type" ;;
+    "division by zero" | "integer divide by zero") echo "a division by zero" ;;
+    "shift exponent "*) echo "a shift by more bits than its type has" ;;
+    *"null pointer"*) echo "a use of a null pointer" ;;
+    "execution reached the end of a value-returning function"*)
+        echo "a function that ended without returning its value" ;;
+    "load of value "*) echo "a value that its type cannot hold (a bool that is 5, say)" ;;
+    *) ;;
+    esac
+}
