@@ -122,11 +122,19 @@ check_task() {
         return 1
     fi
     show_messages
-    local result="$folder/verdict.txt"
-    rm -f "$result"
-    cmake -DTASK="$folder" -DCOPY="$root/$copy" -DPROGRAM="$program" -DSAY=./run: \
-          -DRESULT="$result" ${full:+-DFULL=ON} -P "$root/cmake/CheckTask.cmake"
-    if [ "$(cat "$result" 2>/dev/null)" = passes ]; then
+    local result="$folder/verdict.txt" report="$folder/report.txt" symbolizer verdict
+    rm -f "$result" "$report"
+    symbolizer="$(find_symbolizer)"
+    ASAN_SYMBOLIZER_PATH="${ASAN_SYMBOLIZER_PATH:-$symbolizer}" \
+    UBSAN_SYMBOLIZER_PATH="${UBSAN_SYMBOLIZER_PATH:-$symbolizer}" \
+        cmake -DTASK="$folder" -DCOPY="$root/$copy" -DPROGRAM="$program" -DSAY=./run: \
+              -DRESULT="$result" -DREPORT="$report" ${full:+-DFULL=ON} \
+              -P "$root/cmake/CheckTask.cmake"
+    verdict="$(cat "$result" 2>/dev/null || true)"
+    if [ -s "$report" ]; then
+        tell_report "$report" "$(basename "$copy" .cpp)" "$verdict" "$full"
+    fi
+    if [ "$verdict" = passes ]; then
         keep_progress "$name" "$id" passed "$(checksum "$root/$copy")"
         say "well done. ./run --make $name $id --solution shows ours, to compare; ./run --make"
         say "lists the other tasks."
@@ -138,6 +146,24 @@ check_task() {
             "session, --hint a hint)."
     fi
     return 1
+}
+
+# tell_report REPORT NAME VERDICT FULL: a sanitizer's report on the copy NAME in words, as
+# ./run --try tells one (see tools/undefined.bash), then the report, trimmed unless FULL.
+tell_report() {
+    local finding
+    finding="$(sanitizer_finding "$1" "$2")"
+    if [ "$3" = crashed ]; then
+        say "it crashed${finding:-, and a sanitizer caught it}. The sanitizer's report:"
+    else
+        say "a sanitizer stopped it${finding}. That is undefined behaviour, though what was" \
+            "written so far may look right. The sanitizer's report:"
+    fi
+    if [ -n "$4" ]; then
+        cat "$1" >&2
+    else
+        trimmed_report "$1" "$2" | compiler_messages "$root/" >&2
+    fi
 }
 
 # show_hint NAME ID FOLDER: the hints seen so far, and one more.
@@ -235,12 +261,12 @@ make_task() {
         list_tasks
         exit 0
     fi
-    local name="$1" file
-    find_program "$name"
+    local name file
+    find_program "$1"
     if [ -n "$file" ]; then
         fail "$file has no tasks: they come with the programs of the project; ./run --make lists them"
     fi
-    [ -n "$name" ] || fail "no program is called '$1'; ./run --make lists the tasks"
+    [ -n "$name" ] || no_such_program "$1"
     if [ $# -eq 1 ]; then
         list_tasks "$name"
         exit 0
@@ -248,7 +274,13 @@ make_task() {
     local id="$2" line
     shift 2
     line="$(task_line "$name" "$id")"
-    [ -n "$line" ] || fail "$name has no task '$id'; ./run --make $name lists its tasks"
+    if [ -z "$line" ]; then
+        local hint
+        # shellcheck disable=SC2046 # one id a line, and ids have no blanks
+        hint="$(suggest "$id" $(awk -F'\t' -v name="$name" '$1 == name { print $2 }' \
+                                    "$tree/tasks.txt"))"
+        fail "$name has no task '$id'${hint:+ ($hint)}; ./run --make $name lists its tasks"
+    fi
     local source copy stale action="" full="" yes=""
     IFS=$'\t' read -r _ _ source copy _ _ stale <<<"$line"
     local folder="$tree/tasks/$name/$id"
