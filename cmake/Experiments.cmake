@@ -27,28 +27,6 @@ else()
     set(lessons_no_warnings_flag -w)
 endif()
 
-# Writes `content` to `file`, but leaves the file alone when it already holds just that, so that
-# nothing is rebuilt for nothing.
-function(lessons_write_if_changed file content)
-    file(WRITE "${file}.new" "${content}")
-    configure_file("${file}.new" "${file}" COPYONLY)
-endfunction()
-
-# Replaces the one place where `old` stands in the variable `text_var` with `new`. Where `old`
-# stands nowhere, or in more than one place, the text is left as it is and `problem_var` says so.
-function(lessons_experiment_edit text_var old new problem_var)
-    string(FIND "${${text_var}}" "${old}" first)
-    string(FIND "${${text_var}}" "${old}" last REVERSE)
-    if(first EQUAL -1)
-        set(${problem_var} "no longer stands in" PARENT_SCOPE)
-    elseif(NOT first EQUAL last)
-        set(${problem_var} "stands in more than one place in" PARENT_SCOPE)
-    else()
-        string(REPLACE "${old}" "${new}" changed "${${text_var}}")
-        set(${text_var} "${changed}" PARENT_SCOPE)
-    endif()
-endfunction()
-
 # lessons_experiment(<program> <id>
 #     REPLACE <text> WITH <text> [ALSO_REPLACE <text> ALSO_WITH <text>]
 #     [INPUT <what is typed>]
@@ -89,7 +67,7 @@ function(lessons_experiment program id)
         list(GET pair 0 old)
         list(GET pair 1 new)
         if(DEFINED arg_${old} AND stale STREQUAL "")
-            lessons_experiment_edit(text "${arg_${old}}" "${arg_${new}}" problem)
+            lessons_replace_once(text "${arg_${old}}" "${arg_${new}}" problem)
             if(DEFINED problem)
                 set(stale "the text it changes ${problem} ${shown}")
                 set(missing "${arg_${old}}")
@@ -202,12 +180,8 @@ function(lessons_finish_experiments list_file)
         endif()
         get_target_property(folder ${program} SOURCE_DIR)
         file(READ "${folder}/${program}.cpp" text)
-        string(REGEX MATCH "^(//[^\n]*\n)+" header "${text}")
-        string(FIND "${header}" "\n// Try" at)
-        set(paragraph "")
-        if(NOT at EQUAL -1)
-            string(SUBSTRING "${header}" ${at} -1 paragraph)
-        endif()
+        lessons_header_paragraph("${text}" "Try" paragraph)
+        string(PREPEND paragraph "\n")
         string(REGEX MATCHALL "\n//   [a-z0-9-]+:" lines "${paragraph}")
         set(listed "")
         foreach(line IN LISTS lines)

@@ -93,3 +93,50 @@ function(lessons_write_program_list file)
     endforeach()
     file(WRITE "${file}" "${lines}")
 endfunction()
+
+# lessons_header_paragraph(<text> <heading> <out_var>)
+# The paragraph of a program's header comment that begins with the line "// <heading>", up to the
+# empty comment line that ends it (or the end of the header); empty where there is none. The
+# header is the run of comment lines at the top of the file. Used for the "Try" and "Make"
+# paragraphs, which `./run --try` and `./run --make` read.
+function(lessons_header_paragraph text heading out_var)
+    string(REGEX MATCH "^(//[^\n]*\n)+" header "${text}")
+    string(FIND "${header}" "\n// ${heading}" at)
+    set(paragraph "")
+    if(NOT at EQUAL -1)
+        math(EXPR at "${at} + 1")
+        string(SUBSTRING "${header}" ${at} -1 paragraph)
+        string(FIND "${paragraph}" "\n//\n" end)
+        if(NOT end EQUAL -1)
+            math(EXPR end "${end} + 1")
+            string(SUBSTRING "${paragraph}" 0 ${end} paragraph)
+        endif()
+    endif()
+    set(${out_var} "${paragraph}" PARENT_SCOPE)
+endfunction()
+
+# lessons_replace_once(<text_var> <old> <new> <problem_var>)
+# Replaces the one place where <old> stands in the variable <text_var> with <new>. Where <old>
+# stands nowhere, or in more than one place, the text is left as it is and <problem_var> says so.
+function(lessons_replace_once text_var old new problem_var)
+    string(FIND "${${text_var}}" "${old}" first)
+    string(FIND "${${text_var}}" "${old}" last REVERSE)
+    if(first EQUAL -1)
+        set(${problem_var} "no longer stands in" PARENT_SCOPE)
+    elseif(NOT first EQUAL last)
+        set(${problem_var} "stands in more than one place in" PARENT_SCOPE)
+    else()
+        string(LENGTH "${old}" length)
+        string(SUBSTRING "${${text_var}}" 0 ${first} before)
+        math(EXPR after "${first} + ${length}")
+        string(SUBSTRING "${${text_var}}" ${after} -1 rest)
+        set(${text_var} "${before}${new}${rest}" PARENT_SCOPE)
+    endif()
+endfunction()
+
+# Writes <content> to <file>, but leaves the file alone when it already holds just that, so that
+# nothing is rebuilt for nothing.
+function(lessons_write_if_changed file content)
+    file(WRITE "${file}.new" "${content}")
+    configure_file("${file}.new" "${file}" COPYONLY)
+endfunction()

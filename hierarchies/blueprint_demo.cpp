@@ -14,6 +14,19 @@
 //     changes nothing, so the promise holds.
 //   no-override: delete ConcreteDerived's showDefinition. It no longer compiles: a class that
 //     leaves a pure virtual function of its base without an overrider is abstract too.
+//
+// Make (./run --make blueprint_demo ID makes it in a copy of your own, then checks it):
+//   second-class: add a second concrete class, SketchDerived, whose showDefinition writes
+//     "Definition: A derived class gives the interface a body of its own.", and put one in the
+//     list of blueprints after the ConcreteDerived. Your copy's main shows each blueprint
+//     through a pointer to AbstractBase, in lines marked as given that stay as they are:
+//       Definition: An Abstract class provides a common interface.
+//       ...
+//       3. Acts as a blueprint for derived classes.
+//       Definition: A derived class gives the interface a body of its own.
+//       1. Contains at least one pure virtual function.
+//       2. Cannot be instantiated.
+//       3. Acts as a blueprint for derived classes.
 
 #include <iostream>
 

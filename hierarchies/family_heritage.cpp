@@ -14,6 +14,14 @@
 //     a derived class, be it a child or, as Mtoto is, a grandchild.
 //   add-const: mark onyeshaUrithi const. It compiles and prints the same: the function only reads,
 //     so the promise holds.
+//
+// Make (./run --make family_heritage ID makes it in a copy of your own, then checks it):
+//   grandchild: add a fourth generation, Mjukuu (grandchild), derived from Mtoto, with 5
+//     ng'ombe (cattle) of its own. Its onyeshaMali ("show wealth") writes what onyeshaUrithi
+//     writes, then the cattle; main creates a Mjukuu and calls it:
+//       Jina la Ukoo: Zorimba
+//       Mali niliyorithi: Hekari 2 za kiwanja.
+//       Ng'ombe: 5
 
 #include <iostream>
 #include <string>

@@ -14,6 +14,14 @@
 //     Coding::codingTool or Graphics::codingTool would say which one is meant.
 //   add-const: mark onyeshaKazi const. It compiles and prints the same: the function only reads,
 //     so the promise holds.
+//
+// Make (./run --make skills_card ID makes it in a copy of your own, then checks it):
+//   third-base: add a third skill, a base class Writing whose writingTool is "Markdown", after
+//     Graphics among ZorimbaTech's bases. onyeshaKazi writes a third line with it ("I also use
+//     Markdown to write documents"):
+//       Mimi huku natumia: C++ kuandika mifumo.
+//       Na huku natumia: Adobe Photoshop kutengeneza Logo.
+//       Pia natumia: Markdown kuandika nyaraka.
 
 #include <iostream>
 #include <string>

@@ -11,6 +11,19 @@
 //   or-for-and: write the loop's test with || instead of &&. No move is ever accepted: every
 //     character differs from at least two of 'r', 'p' and 's'. (Ctrl-D, the end of input,
 //     stops it.)
+//
+// Make (./run --make game ID makes it in a copy of your own, then checks it):
+//   quit: let the player leave without a game: add the menu line "'q' to quit", and when q is
+//     typed, write "Bye!" and end, with no move drawn for the computer:
+//       Rock-paper-scissors Game!
+//       Choose one of the following
+//       ************************
+//       'r' for rock
+//       'p' for paper
+//       's' for scissors
+//       'q' to quit
+//       > q
+//       Bye!
 
 #include <cstdint>
 #include <ctime>

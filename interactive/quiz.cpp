@@ -10,6 +10,27 @@
 //     wrong: 'c' and 'C' are different characters.
 //   whole-numbers: work the score out as correctGuesses / questionCount * 100. Three right answers
 //     score 0%: dividing an int by an int drops the fraction before the multiplication.
+//
+// Make (./run --make quiz ID makes it in a copy of your own, then checks it):
+//   fifth-question: add a fifth question, "5.What ends a statement in c++?: ", with the options
+//     "A.a full stop", "B.a semicolon", "C.a colon" and "D.a new line"; its answer is B. The
+//     score is then out of five:
+//       ...
+//       > c b a b b
+//       correct!
+//       ...
+//       ***********************
+//       5.What ends a statement in c++?:
+//       ***********************
+//       A.a full stop
+//       B.a semicolon
+//       C.a colon
+//       D.a new line
+//       correct!
+//       ...
+//       Correct Guesses: 5
+//       # of Questuions: 5
+//       score: 100%
 
 #include <array>
 #include <cctype>

@@ -17,6 +17,26 @@
 //   clear-amount: clear the stream and drop the rest of the line after each amount read too.
 //     Typed 2, abc and 4, the teller now refuses abc and ends at the 4, which it reads as the
 //     next choice; before, the failed stream kept choice at 2 and the 4 became a deposit.
+//
+// Make (./run --make teller_menu ID makes it in a copy of your own, then checks it):
+//   withdraw-limit: let one withdrawal take at most 1000: refuse a larger amount with the line
+//     "Withdrawal limit is Tsh 1000", and leave the balance as it is. An amount above the
+//     balance is still refused as an insufficient balance, before the limit is looked at:
+//       ...
+//       4. Exit
+//       > 2
+//       Enter amount to be deposited:
+//       > 5000
+//       Your balance is : Tsh 5000.00
+//       ...
+//       > 3
+//       Enter amount to be withdraw
+//       > 1500
+//       Withdrawal limit is Tsh 1000
+//       Your balance is : Tsh 5000.00
+//       ...
+//       > 4
+//       Thanks for visiting!
 
 #include <cmath>
 #include <iomanip>

@@ -7,6 +7,13 @@
 // Try (./run --try age_gate ID makes the change in a copy and runs it):
 //   eighteen-first: test "18 or more" before "100 or more". An age of 150 is now let in: the
 //     first test that holds wins.
+//
+// Make (./run --make age_gate ID makes it in a copy of your own, then checks it):
+//   senior: add a verdict for 65 to 99, "Welcome, senior guest". 100 and more is still too
+//     long, and 18 to 64 still allowed:
+//       Enter your age
+//       > 70
+//       Welcome, senior guest
 
 #include <iostream>
 

@@ -13,6 +13,16 @@
 //   int-years: work the difference out in int, and type -99999999999. The read stores the lowest
 //     int, and 2025 minus that is too large for an int: a signed overflow, which is undefined
 //     behaviour. The program may well print some year; UndefinedBehaviorSanitizer stops it.
+//
+// Make (./run --make born_when ID makes it in a copy of your own, then checks it):
+//   current-year: ask for the current year too, and count from it instead of from 2025: after
+//     the years, write "Enter the current year" on a line, read it, and write the birth year.
+//     If input ends before the current year, end there, as it does before the years:
+//       Enter Your Year
+//       > 25
+//       Enter the current year
+//       > 2026
+//       Your bithYear is :2001
 
 #include <cstdint>
 #include <iostream>

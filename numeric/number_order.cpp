@@ -14,6 +14,13 @@
 //   count-eleven: pass 11 as the count. sort reads one int past the end of the array, which is
 //     undefined behaviour: the program may well seem to work, since something is there to be
 //     read, but AddressSanitizer stops it at that read.
+//
+// Make (./run --make number_order ID makes it in a copy of your own, then checks it):
+//   print-function: move the printing into a function, printNumbers(const int* items, int
+//     itemCount), that writes the numbers separated by ", " and ends the line, and print the
+//     numbers with it both before and after sorting:
+//       10, 1, 3, 7, 8, 9, 2, 4, 11, 12
+//       1, 2, 3, 4, 7, 8, 9, 10, 11, 12
 
 #include <array>
 #include <iostream>

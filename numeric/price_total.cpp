@@ -14,6 +14,12 @@
 //     shows six significant digits.
 //   const-items: take the prices as a const double*. It compiles and prints the same: getTotal
 //     only reads the prices, so the promise holds.
+//
+// Make (./run --make price_total ID makes it in a copy of your own, then checks it):
+//   average: add getAverage(double* items, int itemCount), which works out the average price
+//     with getTotal (and returns 0 for no prices at all), and write it on a second line:
+//       Tsh150.84
+//       Average: Tsh37.71
 
 #include <array>
 #include <iostream>

@@ -10,6 +10,12 @@
 //     compiles: a derived class cannot reach a private member of its base.
 //   drop-const: drop `const` from getDepartment. It no longer compiles: a const member function
 //     (printInfo) may call only const member functions on its own object.
+//
+// Make (./run --make employee_card ID makes it in a copy of your own, then checks it):
+//   initials: give Person a getInitials() that returns the first letter of each name, each
+//     followed by a full stop, and let printInfo write them in brackets after the name:
+//       name: Tembrell Zorimba (T.Z.)
+//       Department: sales
 
 #include <iostream>
 #include <string>

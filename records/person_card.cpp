@@ -11,6 +11,13 @@
 //     to the parameters by position, not by meaning.
 //   no-names: create the Person without arguments. It no longer compiles: a class that declares a
 //     constructor of its own gets no default constructor from the compiler.
+//
+// Make (./run --make person_card ID makes it in a copy of your own, then checks it):
+//   family-name: give Person a second constructor that takes a first name only; the last name
+//     is then "Zorimba". Let it hand its work to the first constructor, and print a second
+//     Person, built from "Neema" alone, after the first:
+//       Tembrell Zorimba
+//       Neema Zorimba
 
 #include <iostream>
 #include <string>

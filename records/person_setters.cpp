@@ -11,6 +11,15 @@
 //   skip-setter: assign person.firstName in main instead of calling setFirstName. It no longer
 //     compiles: a private member is reachable only from the class's own member functions (and
 //     its friends), and main is neither.
+//
+// Make (./run --make person_setters ID makes it in a copy of your own, then checks it):
+//   typed-names: let main ask for the names instead of setting fixed ones: write "First name:"
+//     on a line and read a word, then "Last name:" and a word, and set them through the setters:
+//       First name:
+//       > Neema
+//       Last name:
+//       > Mushi
+//       Neema Mushi
 
 #include <iostream>
 #include <string>

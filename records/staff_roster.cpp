@@ -17,6 +17,19 @@
 //     undefined behaviour: Person's destructor is not virtual, so the delete knows only of a
 //     Person, not of the Employee that was made. GCC and Clang warn of it; the program may well
 //     seem to work, but AddressSanitizer stops it at the delete.
+//
+// Make (./run --make staff_roster ID makes it in a copy of your own, then checks it):
+//   manager: add a Manager, an Employee who leads a team. Give it a team size, and let its
+//     printInfo write what an Employee's writes, then "Team size: " and the number. Put Neema
+//     Mushi of accounts, who leads 4, in the list after the other two; the lines of main marked
+//     as given in your copy stay as they are, and print her too:
+//       first: lorimek
+//       ...
+//       Department: sales
+//       first: Neema
+//       last: Mushi
+//       Department: accounts
+//       Team size: 4
 
 #include <iostream>
 #include <string>

@@ -160,15 +160,16 @@ one_file_words() {
 
 # compile_one SOURCE PROGRAM [OPTION...]: compiles the one-file program SOURCE (a path from the
 # project's folder) into PROGRAM as `tree` compiles its own programs, with any OPTIONs added, and
-# sets `messages` and `messages_folder` as compile does. A program newer than its source and the
-# recipe is up to date.
+# sets `messages` and `messages_folder` as compile does. The program is up to date while its
+# source holds what it was built from (a time alone misses a save within the same second) and the
+# recipe is older.
 compile_one() {
     local source="$1" program="$2" status=0
     shift 2
-    local saved="$program.messages"
+    local saved="$program.messages" built="$program.source"
     messages_folder="$root"
-    if [ -f "$program" ] && [ "$program" -nt "$root/$source" ] &&
-       [ "$program" -nt "$tree/one-file.txt" ] && [ -f "$saved" ]; then
+    if [ -f "$program" ] && [ -f "$saved" ] && cmp -s "$root/$source" "$built" &&
+       [ "$program" -nt "$tree/one-file.txt" ]; then
         messages="$(cat "$saved")"
         return 0
     fi
@@ -182,7 +183,8 @@ compile_one() {
         esac
     done < <(one_file_words command)
     mkdir -p "$(dirname "$program")"
-    rm -f "$program" "$saved"
+    rm -f "$program" "$saved" "$built"
+    cp "$root/$source" "$built"
     messages="$(cd "$root" && LC_ALL=C "${command[@]}" 2>&1)" || status=$?
     if [ "$status" -eq 0 ]; then
         printf '%s' "$messages" >"$saved"

@@ -1,0 +1,422 @@
+# Tasks: for each program, something new for a learner to make in a copy of their own, and the
+# check that says whether it works (./run --make). The table is tasks/CMakeLists.txt; the words a
+# learner reads, what to make and a sample session, stand in the program's header comment, in a
+# paragraph headed "Make".
+#
+# For each task the configure writes, in tasks/<program>/<id>/ of the build tree:
+#   start.cpp     the learner's copy as ./run --make makes it: the task at its top, then the
+#                 program with the task's starting edits made and its given lines marked
+#   solved.cpp    start.cpp with our solution's edits made; ./run --make shows the difference
+#   given.txt     the given lines, which the check needs unchanged (empty for none)
+#   hints.txt     the hints, one a line
+#   sessions.txt  a line a session: its number, the status it must end with, and its name; what
+#                 is typed and what must be written stand in session-<n>.input and .output
+#   problems.txt  what is wrong with the task itself (its words or sample, say), for the tests
+# and tasks.txt, a line a task, for ./run. Where tests are built, each task's solution is built
+# with everything else and checked by a test, and so is each of the checker's verdicts
+# (lessons_task_verdict).
+
+set(LESSONS_TASK_CHECK "${CMAKE_CURRENT_LIST_DIR}/CheckTask.cmake")
+include(${CMAKE_CURRENT_LIST_DIR}/Sanitizers.cmake)
+set(lessons_check_tasks ${lessons_check_experiments})  # where tests can run what is built
+
+# The marks around the given lines in a learner's copy; CheckTask.cmake looks for them.
+set(lessons_given_begin "// given: ./run --make checks that these lines stay as they are")
+set(lessons_given_end "// end given")
+
+# lessons_task(<program> <id>)
+# A task. The lessons_task_* calls that follow, up to the next lessons_task, belong to it.
+function(lessons_task program id)
+    if(NOT TARGET ${program})
+        message(FATAL_ERROR "Task ${id}: there is no program called ${program}")
+    endif()
+    set_property(GLOBAL PROPERTY LESSONS_TASK_CURRENT "${program}_${id}")
+    set_property(GLOBAL APPEND PROPERTY LESSONS_TASKS "${program}/${id}")
+    set_property(GLOBAL APPEND PROPERTY LESSONS_TASKS_OF_${program} ${id})
+endfunction()
+
+# Makes room for the next item of the kind <what> (an edit, a session, a hint) of the current
+# task, and sets `item` to the name under which its parts are kept.
+function(lessons_task_item what)
+    get_property(task GLOBAL PROPERTY LESSONS_TASK_CURRENT)
+    get_property(count GLOBAL PROPERTY LESSONS_TASK_${task}_${what})
+    if(NOT count)
+        set(count 0)
+    endif()
+    math(EXPR count "${count} + 1")
+    set_property(GLOBAL PROPERTY LESSONS_TASK_${task}_${what} ${count})
+    set(item "LESSONS_TASK_${task}_${what}_${count}" PARENT_SCOPE)
+endfunction()
+
+# lessons_task_start(REPLACE <text> WITH <text>)
+# An edit that makes the learner's starting point, where the program as it stands is not one
+# (the given lines need something to use, say).
+# lessons_task_solution(REPLACE <text> WITH <text>)
+# An edit of our solution, made on the learner's starting copy.
+function(lessons_task_start)
+    cmake_parse_arguments(PARSE_ARGV 0 arg "" "REPLACE;WITH" "")
+    lessons_task_edit(START "${arg_REPLACE}" "${arg_WITH}")
+endfunction()
+function(lessons_task_solution)
+    cmake_parse_arguments(PARSE_ARGV 0 arg "" "REPLACE;WITH" "")
+    lessons_task_edit(SOLUTION "${arg_REPLACE}" "${arg_WITH}")
+endfunction()
+function(lessons_task_edit what old new)
+    lessons_task_item(${what})
+    set_property(GLOBAL PROPERTY ${item}_OLD "${old}")
+    set_property(GLOBAL PROPERTY ${item}_NEW "${new}")
+endfunction()
+
+# lessons_task_given(<lines>)
+# Lines of the program, whole, that the learner's copy must keep as they are: the part of main
+# that uses the idea the task is about, so that only that idea passes. They are marked in the copy.
+function(lessons_task_given lines)
+    get_property(task GLOBAL PROPERTY LESSONS_TASK_CURRENT)
+    set_property(GLOBAL PROPERTY LESSONS_TASK_${task}_GIVEN "${lines}")
+endfunction()
+
+# lessons_task_session(<name> [SAMPLE] [INPUT <what is typed>] OUTPUT <all that is written>
+#                      [STATUS <status>])
+# A run of the copy: what is typed, and everything it must write, byte for byte, and the status it
+# must end with (0 unless given). The SAMPLE is the session that the Make paragraph shows; the
+# others are not shown there.
+function(lessons_task_session name)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "SAMPLE" "INPUT;OUTPUT;STATUS" "")
+    if(NOT DEFINED arg_OUTPUT)
+        message(FATAL_ERROR "Session \"${name}\": OUTPUT is missing")
+    endif()
+    if(NOT DEFINED arg_STATUS)
+        set(arg_STATUS 0)
+    endif()
+    lessons_task_item(SESSION)
+    set_property(GLOBAL PROPERTY ${item}_NAME "${name}")
+    set_property(GLOBAL PROPERTY ${item}_SAMPLE ${arg_SAMPLE})
+    set_property(GLOBAL PROPERTY ${item}_INPUT "${arg_INPUT}")
+    set_property(GLOBAL PROPERTY ${item}_OUTPUT "${arg_OUTPUT}")
+    set_property(GLOBAL PROPERTY ${item}_STATUS "${arg_STATUS}")
+endfunction()
+
+# lessons_task_hint(<text>)
+# A hint, on one line; ./run --make NAME ID --hint shows one more each time it is asked.
+function(lessons_task_hint text)
+    lessons_task_item(HINT)
+    set_property(GLOBAL PROPERTY ${item} "${text}")
+endfunction()
+
+# Makes the edits of the kind <what> (START or SOLUTION) of <task> on the variable <text_var>;
+# sets <problem_var> where one cannot be made.
+function(lessons_task_make_edits task what text_var problem_var where)
+    get_property(count GLOBAL PROPERTY LESSONS_TASK_${task}_${what})
+    if(NOT count)
+        return()
+    endif()
+    set(text "${${text_var}}")
+    foreach(n RANGE 1 ${count})
+        get_property(old GLOBAL PROPERTY LESSONS_TASK_${task}_${what}_${n}_OLD)
+        get_property(new GLOBAL PROPERTY LESSONS_TASK_${task}_${what}_${n}_NEW)
+        unset(problem)
+        lessons_replace_once(text "${old}" "${new}" problem)
+        if(DEFINED problem)
+            string(TOLOWER "${what}" kind)
+            set(${problem_var} "the text of its ${kind} edit ${n} ${problem} ${where}:\n${old}"
+                PARENT_SCOPE)
+            return()
+        endif()
+    endforeach()
+    set(${text_var} "${text}" PARENT_SCOPE)
+endfunction()
+
+# The lines of a Make paragraph's entry: "//   <id>: ..." and the lines indented further that
+# follow it.
+function(lessons_task_entry paragraph id out_var)
+    string(REGEX MATCH "(^|\n)//   ${id}: [^\n]*(\n//    +[^\n]*)*" entry "${paragraph}")
+    string(REGEX REPLACE "^\n" "" entry "${entry}")
+    set(${out_var} "${entry}" PARENT_SCOPE)
+endfunction()
+
+# Whether the sample that an entry shows (its lines indented by seven blanks: "> " before what is
+# typed, "..." for lines left out) agrees with the session <input> and <output>; sets
+# <problem_var> where it does not. Blanks at the ends of lines are not compared, as a comment
+# cannot show them.
+function(lessons_task_sample_problem entry input output problem_var)
+    string(REGEX MATCHALL "\n//       [^\n]*" lines "\n${entry}")
+    set(typed "")
+    set(shown "")
+    foreach(line IN LISTS lines)
+        string(REGEX REPLACE "^\n//       " "" line "${line}")
+        if(line MATCHES "^> (.*)")
+            string(APPEND typed "${CMAKE_MATCH_1}\n")
+        else()
+            string(APPEND shown "${line}\n")
+        endif()
+    endforeach()
+    if(NOT typed STREQUAL input)
+        set(${problem_var} "its sample types other lines than the sample session" PARENT_SCOPE)
+        return()
+    endif()
+    # The sample's runs of lines between "..." must stand in the output in that order, whole
+    # lines, the first at the start and the last at the end unless "..." stands before or after.
+    string(REGEX REPLACE "[ \t]+\n" "\n" written "\n${output}\n")
+    string(REGEX REPLACE "\n+$" "\n" written "${written}")
+    string(REGEX REPLACE "[ \t]+\n" "\n" shown "\n${shown}")
+    string(REPLACE "\n...\n" "\n\t" runs "${shown}")
+    string(REPLACE ";" "\\;" runs "${runs}")
+    string(REPLACE "\t" ";" runs "${runs}")
+    list(LENGTH runs count)
+    set(from 0)
+    set(at_start TRUE)
+    set(index 0)
+    foreach(run IN LISTS runs)
+        math(EXPR index "${index} + 1")
+        if(run STREQUAL "" OR run STREQUAL "\n")
+            set(at_start FALSE)
+            continue()
+        endif()
+        if(NOT run MATCHES "^\n")
+            set(run "\n${run}")
+        endif()
+        string(SUBSTRING "${written}" ${from} -1 rest)
+        string(FIND "${rest}" "${run}" found)
+        set(wrong FALSE)
+        if(found EQUAL -1 OR (at_start AND NOT found EQUAL 0))
+            set(wrong TRUE)
+        endif()
+        string(LENGTH "${run}" length)
+        math(EXPR from "${from} + ${found} + ${length} - 1")
+        string(LENGTH "${written}" end)
+        math(EXPR end "${end} - 1")
+        if(index EQUAL count AND NOT from EQUAL end)
+            set(wrong TRUE)
+        endif()
+        if(wrong)
+            string(CONCAT problem "its sample shows lines that the sample session does not "
+                                  "write, or not in that place:${run}")
+            set(${problem_var} "${problem}" PARENT_SCOPE)
+            return()
+        endif()
+        set(at_start FALSE)
+    endforeach()
+endfunction()
+
+# lessons_finish_tasks(<list file>)
+# Reads the Make paragraph of every program with tasks, and writes each task's files and the
+# list that ./run reads: a line a task, with its program, id, source, the learner's copy, the
+# first sentence of its words, its number of hints, and why it cannot be made as the program
+# now stands ("-" where it can).
+function(lessons_finish_tasks list_file)
+    get_property(tasks GLOBAL PROPERTY LESSONS_TASKS)
+    set(list_text "")
+    foreach(task IN LISTS tasks)
+        string(REPLACE "/" ";" parts "${task}")
+        list(GET parts 0 program)
+        list(GET parts 1 id)
+        set(key "${program}_${id}")
+        set(dir "${CMAKE_CURRENT_BINARY_DIR}/${program}/${id}")
+        get_target_property(folder ${program} SOURCE_DIR)
+        set(source "${folder}/${program}.cpp")
+        file(RELATIVE_PATH shown "${PROJECT_SOURCE_DIR}" "${source}")
+        set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${source}")
+        file(READ "${source}" text)
+        set(problems "")
+        set(stale "")
+
+        # The words: the program's Make paragraph, which lists its tasks in the table's order.
+        lessons_header_paragraph("${text}" "Make" paragraph)
+        string(REGEX MATCHALL "(^|\n)//   [a-z0-9-]+:" listed "${paragraph}")
+        string(REGEX REPLACE "(^|\n)//   ([a-z0-9-]+):" "\\2" listed "${listed}")
+        get_property(ids GLOBAL PROPERTY LESSONS_TASKS_OF_${program})
+        if(NOT listed STREQUAL ids)
+            string(APPEND problems "${shown}: the Make paragraph of its header lists (${listed}), "
+                                   "but its tasks are (${ids}), in that order.\n")
+        endif()
+        lessons_task_entry("${paragraph}" "${id}" entry)
+        set(summary "-")
+        if(NOT entry STREQUAL "")
+            # Its first sentence, without the sample (the lines indented further).
+            string(REGEX REPLACE "\n//       [^\n]*" "" words "${entry}")
+            string(REGEX REPLACE "\n//  +" " " words "${words}")
+            string(REGEX REPLACE "^//   ${id}: " "" words "${words}")
+            string(FIND "${words}" ". " end)
+            string(SUBSTRING "${words}" 0 ${end} summary)
+            string(REGEX REPLACE "[.:]$" "" summary "${summary}")
+        endif()
+
+        # The copy: the starting edits, the given lines marked, and the task at its top.
+        unset(problem)
+        lessons_task_make_edits(${key} START text problem "${shown}")
+        get_property(given GLOBAL PROPERTY LESSONS_TASK_${key}_GIVEN)
+        if(NOT DEFINED problem AND NOT "${given}" STREQUAL "")
+            string(REGEX MATCH "^[ ]*" indent "${given}")
+            lessons_replace_once(text "${given}" "${indent}${lessons_given_begin}\n${given}\
+${indent}${lessons_given_end}\n" problem)
+            if(DEFINED problem)
+                set(problem "its given lines ${problem} ${shown}:\n${given}")
+            endif()
+        endif()
+        if(DEFINED problem)
+            set(stale "${problem}")
+        endif()
+        string(CONCAT copy "// Your task (./run --make ${program} ${id} checks this file; --hint "
+            "gives a hint, and\n// --watch checks it again each time you save it). In its "
+            "sample, \"> \" marks what is typed,\n// and \"...\" lines left out.\n//\n"
+            "${entry}\n//\n${text}")
+        unset(problem)
+        set(solved "${copy}")
+        lessons_task_make_edits(${key} SOLUTION solved problem "the copy")
+        if(DEFINED problem AND stale STREQUAL "")
+            string(APPEND problems "Task ${id} of ${program}: ${problem}\n")
+        endif()
+
+        # The sessions, and the sample that the words show.
+        get_property(count GLOBAL PROPERTY LESSONS_TASK_${key}_SESSION)
+        set(sessions "")
+        set(samples 0)
+        foreach(n RANGE 1 ${count})
+            set(item "LESSONS_TASK_${key}_SESSION_${n}")
+            get_property(name GLOBAL PROPERTY ${item}_NAME)
+            get_property(sample GLOBAL PROPERTY ${item}_SAMPLE)
+            get_property(input GLOBAL PROPERTY ${item}_INPUT)
+            get_property(output GLOBAL PROPERTY ${item}_OUTPUT)
+            get_property(status GLOBAL PROPERTY ${item}_STATUS)
+            string(APPEND sessions "${n}\t${status}\t${name}\n")
+            lessons_write_if_changed("${dir}/session-${n}.input" "${input}")
+            lessons_write_if_changed("${dir}/session-${n}.output" "${output}")
+            if(sample)
+                math(EXPR samples "${samples} + 1")
+                unset(problem)
+                lessons_task_sample_problem("${entry}" "${input}" "${output}" problem)
+                if(DEFINED problem)
+                    string(APPEND problems "Task ${id} of ${program}: ${problem}\n")
+                endif()
+            endif()
+        endforeach()
+        if(NOT samples EQUAL 1 OR count LESS 2)
+            string(APPEND problems "Task ${id} of ${program}: it needs one SAMPLE session, the "
+                                   "one its words show, and one at least that they do not.\n")
+        endif()
+
+        get_property(count GLOBAL PROPERTY LESSONS_TASK_${key}_HINT)
+        set(hints "")
+        if(count)
+            foreach(n RANGE 1 ${count})
+                get_property(hint GLOBAL PROPERTY LESSONS_TASK_${key}_HINT_${n})
+                string(APPEND hints "${hint}\n")
+            endforeach()
+        else()
+            set(count 0)
+        endif()
+
+        lessons_write_if_changed("${dir}/start.cpp" "${copy}")
+        lessons_write_if_changed("${dir}/solved.cpp" "${solved}")
+        lessons_write_if_changed("${dir}/given.txt" "${given}")
+        lessons_write_if_changed("${dir}/hints.txt" "${hints}")
+        lessons_write_if_changed("${dir}/sessions.txt" "${sessions}")
+        lessons_write_if_changed("${dir}/problems.txt" "${problems}")
+        if(stale STREQUAL "")
+            set(stale "-")
+        else()
+            string(REPLACE "\n" " " stale "${stale}")
+        endif()
+        string(APPEND list_text "${program}\t${id}\t${shown}\tmine/${program}-${id}.cpp\t"
+                                "${summary}\t${count}\t${stale}\n")
+
+        # With CMake alone: a target that makes the copy, and one that checks it.
+        add_custom_target(start-${program}-${id}
+            COMMAND ${CMAKE_COMMAND} -DFROM=${dir}/start.cpp
+                    -DTO=${PROJECT_SOURCE_DIR}/mine/${program}-${id}.cpp
+                    -P "${CMAKE_CURRENT_LIST_DIR}/StartTask.cmake"
+            VERBATIM)
+        add_custom_target(check-${program}-${id}
+            COMMAND ${CMAKE_COMMAND} -DTASK=${dir}
+                    -DCOPY=${PROJECT_SOURCE_DIR}/mine/${program}-${id}.cpp
+                    -DRECIPE=${PROJECT_BINARY_DIR}/one-file.txt -P "${LESSONS_TASK_CHECK}"
+            USES_TERMINAL VERBATIM)
+
+        if(NOT lessons_check_tasks)
+            continue()
+        elseif(problems STREQUAL "")
+            lessons_task_test(Task.${program}.${id} ${program} ${id} "${solved}" passes FALSE)
+        else()
+            # The task itself is wrong: its test fails with what is wrong.
+            add_test(NAME Task.${program}.${id} COMMAND ${CMAKE_COMMAND}
+                     -DPROBLEMS=${dir}/problems.txt -P "${LESSONS_EXPERIMENT_CHECK}")
+        endif()
+    endforeach()
+    file(WRITE "${list_file}" "${list_text}")
+endfunction()
+
+# lessons_task_test(<test> <program> <id> <copy text> <verdict> <sanitize>)
+# A test that checks <copy text> as a learner's copy for the task, and expects <verdict>. A copy
+# that compiles is built with everything else, in parallel; one that must not compile is
+# compiled by its test.
+function(lessons_task_test test program id text verdict sanitize)
+    set(dir "${CMAKE_CURRENT_BINARY_DIR}/${program}/${id}")
+    string(REPLACE "." "-" target "${test}")
+    string(TOLOWER "${target}" target)
+    set(copy_dir "${CMAKE_CURRENT_BINARY_DIR}/checked/${target}")
+    set(copy "${copy_dir}/${program}-${id}.cpp")
+    lessons_write_if_changed("${copy}" "${text}")
+    set(check ${CMAKE_COMMAND} -DTASK=${dir} -DCOPY=${copy} -DEXPECT=${verdict}
+              -DRESULT=${copy_dir}/verdict.txt)
+    if(verdict STREQUAL "does-not-compile")
+        add_test(NAME ${test} COMMAND ${check} -DRECIPE=${PROJECT_BINARY_DIR}/one-file.txt
+                                              -P "${LESSONS_TASK_CHECK}")
+    else()
+        add_executable(${target} "${copy}")
+        set_target_properties(${target} PROPERTIES OUTPUT_NAME ${program}-${id}
+                                                   RUNTIME_OUTPUT_DIRECTORY "${copy_dir}")
+        if(verdict STREQUAL "passes")
+            target_link_libraries(${target} PRIVATE lessons_warnings)  # ours: no warnings
+        else()
+            target_compile_options(${target} PRIVATE ${lessons_no_warnings_flag})
+        endif()
+        if(sanitize)
+            target_compile_options(${target} PRIVATE ${lessons_sanitizer_flags})
+            target_link_options(${target} PRIVATE ${lessons_sanitizer_flags})
+        endif()
+        add_test(NAME ${test} COMMAND ${check} -DPROGRAM=$<TARGET_FILE:${target}>
+                                              -P "${LESSONS_TASK_CHECK}")
+    endif()
+    set_tests_properties(${test} PROPERTIES ENVIRONMENT LC_ALL=C TIMEOUT 120)
+endfunction()
+
+# lessons_task_verdict(<program> <id> <verdict> [FROM START|SOLVED]
+#                      [REPLACE <text> WITH <text> [ALSO_REPLACE <text> ALSO_WITH <text>]])
+# For the tests: a copy of a learner's, made from the task's starting copy or (by default) our
+# solution with these edits, and the verdict the check must give it.
+function(lessons_task_verdict program id verdict)
+    cmake_parse_arguments(PARSE_ARGV 3 arg "" "FROM;REPLACE;WITH;ALSO_REPLACE;ALSO_WITH" "")
+    if(NOT lessons_check_tasks)
+        return()
+    endif()
+    set(dir "${CMAKE_CURRENT_BINARY_DIR}/${program}/${id}")
+    set(file "solved.cpp")
+    if(arg_FROM STREQUAL "START")
+        set(file "start.cpp")
+    endif()
+    file(READ "${dir}/${file}" text)
+    foreach(pair IN ITEMS "REPLACE;WITH" "ALSO_REPLACE;ALSO_WITH")
+        list(GET pair 0 old)
+        list(GET pair 1 new)
+        if(DEFINED arg_${old})
+            unset(problem)
+            lessons_replace_once(text "${arg_${old}}" "${arg_${new}}" problem)
+            if(DEFINED problem)
+                message(FATAL_ERROR "Verdict ${verdict} for ${program} ${id}: the text of its "
+                                    "edit ${problem} ${file}:\n${arg_${old}}")
+            endif()
+        endif()
+    endforeach()
+    set(sanitize FALSE)
+    set(test Checker.${verdict}.${program})
+    if(verdict STREQUAL "sanitizer")
+        if(NOT lessons_sanitizers_missing STREQUAL "")
+            add_test(NAME ${test} COMMAND ${CMAKE_COMMAND} -E echo
+                     "Skipped: ${lessons_sanitizers_missing}, which this verdict needs")
+            set_tests_properties(${test} PROPERTIES SKIP_REGULAR_EXPRESSION "Skipped: ")
+            return()
+        endif()
+        set(sanitize TRUE)
+    endif()
+    lessons_task_test(${test} ${program} ${id} "${text}" ${verdict} ${sanitize})
+endfunction()

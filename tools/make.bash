@@ -1,0 +1,296 @@
+# ./run --make: for each program, a task to make in a copy of one's own in mine/, and its check.
+# The tasks are set up by the try tree's configure (cmake/Tasks.cmake, from tasks/CMakeLists.txt
+# and the programs' Make paragraphs); the check itself is cmake/CheckTask.cmake, which works
+# with CMake alone too. What a learner has done (checks passed, hints seen) is kept in
+# mine/progress.txt, so that it survives a new build folder.
+
+progress="$root/mine/progress.txt"
+
+# The line of tasks.txt for the task ID of the program NAME; empty where there is none.
+task_line() {
+    awk -F'\t' -v name="$1" -v id="$2" '$1 == name && $2 == id' "$tree/tasks.txt"
+}
+
+# A task's entry in mine/progress.txt: "<name> <id> hints=<n> passed=<checksum of the copy>".
+progress_of() {
+    [ -f "$progress" ] && awk -v name="$1" -v id="$2" '$1 == name && $2 == id' "$progress"
+}
+
+# progress_field NAME ID FIELD: hints or passed; 0 or - where nothing is kept yet.
+progress_field() {
+    local value
+    value="$(progress_of "$1" "$2" | tr ' ' '\n' | sed -n "s/^$3=//p")"
+    if [ -z "$value" ]; then
+        [ "$3" = hints ] && value=0 || value=-
+    fi
+    echo "$value"
+}
+
+# keep_progress NAME ID FIELD VALUE
+keep_progress() {
+    local hints passed
+    hints="$(progress_field "$1" "$2" hints)"
+    passed="$(progress_field "$1" "$2" passed)"
+    case "$3" in
+    hints) hints="$4" ;;
+    passed) passed="$4" ;;
+    esac
+    mkdir -p "$(dirname "$progress")"
+    {
+        echo "# What ./run --make keeps of your tasks: the hints seen, and the copy that passed."
+        [ -f "$progress" ] && awk -v name="$1" -v id="$2" '!/^#/ && !($1 == name && $2 == id)' \
+            "$progress"
+        echo "$1 $2 hints=$hints passed=$passed"
+    } >"$progress.new"
+    mv "$progress.new" "$progress"
+}
+
+checksum() {
+    cksum <"$1" | awk '{ print $1 "-" $2 }'
+}
+
+# The state of a task: not started (no copy), started, or passes (the copy as it last passed).
+task_state() {
+    local copy="$root/$3"
+    if [ ! -f "$copy" ]; then
+        echo "not started"
+    elif [ "$(progress_field "$1" "$2" passed)" = "$(checksum "$copy")" ]; then
+        echo "passes"
+    else
+        echo "started"
+    fi
+}
+
+list_tasks() {
+    local only="${1:-}" name id copy summary stale state
+    if [ -n "$only" ]; then
+        echo "Tasks with $only (./run --make $only ID makes one in a copy of your own, then checks it):"
+    else
+        echo "A task for each program (./run --make NAME lists its words; ./run --make NAME ID"
+        echo "makes it in a copy of your own, then checks it):"
+    fi
+    local found=""
+    while IFS=$'\t' read -r name id _ copy summary _ stale; do
+        [ -z "$only" ] || [ "$name" = "$only" ] || continue
+        found=yes
+        state="$(task_state "$name" "$id" "$copy")"
+        if [ -n "$only" ]; then
+            printf '  %-16s %s (%s)\n' "$id" "$summary" "$state" | fold -s -w 100 |
+                sed '2,$s/^/                   /'
+        else
+            printf '  %-16s %-16s %s\n' "$name" "$id" "$state"
+        fi
+        if [ "$stale" != "-" ]; then
+            printf '  %-16s unavailable: %s\n' "" "$stale" | fold -s -w 100
+        fi
+    done <"$tree/tasks.txt"
+    if [ -z "$found" ]; then
+        echo "  (none: tasks come with the programs of the project, which ./run lists)"
+    fi
+}
+
+# start_task NAME ID COPY FOLDER: makes the learner's copy, never over one that is there.
+start_task() {
+    local copy="$root/$3"
+    mkdir -p "$(dirname "$copy")"
+    cp "$4/start.cpp" "$copy"
+    say "your copy is $3, with the task at its top (in its sample, \"> \" marks what is typed," \
+        "and \"...\" lines left out):"
+    awk '/^\/\/$/ { if (++rules == 2) exit; next } rules == 1' "$copy" >&2
+    say "edit it, then check it: ./run --make $1 $2 (add --watch to check it each time you" \
+        "save it, --hint for a hint)."
+}
+
+# check_task NAME ID COPY FOLDER [--full]: builds the copy, with the sanitizers where this
+# compiler has them, and checks it. Returns 0 when it passes.
+check_task() {
+    local name="$1" id="$2" copy="$3" folder="$4" full="${5:-}"
+    local program="$tree/mine/$(basename "$copy" .cpp)$(one_file_words suffix)"
+    local sanitize=()
+    while IFS= read -r word; do
+        sanitize+=("$word")
+    done < <(one_file_words sanitize)
+    if [ ${#sanitize[@]} -eq 0 ]; then
+        say "this compiler cannot build with the sanitizers ($(one_file_words missing)), so the" \
+            "check runs without them."
+    fi
+    if ! compile_one "$copy" "$program" ${sanitize[@]+"${sanitize[@]}"}; then
+        show_messages
+        say "not yet: $copy does not compile; the compiler's messages above say why, starting"
+        say "with the first error. Mend it, then check again: ./run --make $name $id"
+        return 1
+    fi
+    show_messages
+    local result="$folder/verdict.txt"
+    rm -f "$result"
+    cmake -DTASK="$folder" -DCOPY="$root/$copy" -DPROGRAM="$program" -DSAY=./run: \
+          -DRESULT="$result" ${full:+-DFULL=ON} -P "$root/cmake/CheckTask.cmake"
+    if [ "$(cat "$result" 2>/dev/null)" = passes ]; then
+        keep_progress "$name" "$id" passed "$(checksum "$root/$copy")"
+        say "well done. ./run --make $name $id --solution shows ours, to compare; ./run --make"
+        say "lists the other tasks."
+        return 0
+    fi
+    keep_progress "$name" "$id" passed -
+    if [ -z "${watching:-}" ]; then
+        say "check it again after a change: ./run --make $name $id (--full shows the whole" \
+            "session, --hint a hint)."
+    fi
+    return 1
+}
+
+# show_hint NAME ID FOLDER: the hints seen so far, and one more.
+show_hint() {
+    local seen count n=0 hint
+    seen="$(progress_field "$1" "$2" hints)"
+    count="$(wc -l <"$3/hints.txt" | tr -d ' ')"
+    [ "$seen" -lt "$count" ] && seen=$((seen + 1))
+    keep_progress "$1" "$2" hints "$seen"
+    while IFS= read -r hint && [ "$n" -lt "$seen" ]; do
+        n=$((n + 1))
+        printf 'Hint %s of %s: %s\n' "$n" "$count" "$hint" | fold -s -w 100
+    done <"$3/hints.txt"
+    if [ "$seen" -ge "$count" ]; then
+        say "that is every hint; --solution shows our solution."
+    else
+        say "--hint again for the next one."
+    fi
+}
+
+# confirm QUESTION: true when the learner says yes at the terminal, or gave --yes.
+confirm() {
+    [ "$yes" = yes ] && return 0
+    if [ ! -t 0 ]; then
+        say "$1 Not at a terminal, so add --yes to say yes."
+        return 1
+    fi
+    local answer
+    printf './run: %s [y/N] ' "$1" >&2
+    read -r answer || true
+    case "$answer" in
+    y | Y | yes) return 0 ;;
+    esac
+    return 1
+}
+
+show_solution() {
+    local name="$1" id="$2" copy="$3" folder="$4"
+    if [ "$(task_state "$name" "$id" "$copy")" != passes ] &&
+       ! confirm "your copy does not pass yet. See our solution all the same?"; then
+        return 1
+    fi
+    command -v diff >/dev/null || fail "showing the solution needs diff, which is not installed"
+    say "our solution, as the changes to a fresh copy (patch $copy applies them to one):"
+    diff -u --label "$copy" --label "$copy" "$folder/start.cpp" "$folder/solved.cpp" || true
+}
+
+reset_task() {
+    local copy="$3" folder="$4"
+    confirm "start $copy again from the program? Your copy is kept beside it." || return 1
+    local old
+    old="${copy%.cpp}.old-$(date +%Y%m%d-%H%M%S).cpp"
+    mv "$root/$copy" "$root/$old"
+    keep_progress "$1" "$2" passed -
+    say "your copy so far is now $old."
+    start_task "$1" "$2" "$copy" "$folder"
+}
+
+# watch_task NAME ID COPY FOLDER: checks the copy, and again each time it is saved (its size,
+# contents and modification time, polled: change notifications miss saves on some file systems)
+# or Enter is pressed, until q or Ctrl-C. It never moves on to another task.
+watch_task() {
+    local copy="$root/$3" marker="$4/watched" poll=1 key seen watching=yes
+    [ "${BASH_VERSINFO[0]}" -ge 4 ] && poll=0.5
+    trap 'printf "\n" >&2; exit 0' INT
+    while true; do
+        [ -t 1 ] && printf '\033[H\033[2J'
+        touch "$marker"
+        seen="$(checksum "$copy")"
+        (check_task "$@") || true
+        say "watching $3: each save checks it again; Enter checks it now, q (or Ctrl-C) ends."
+        while true; do
+            key=""
+            if [ -t 0 ]; then
+                if read -rs -n 1 -t "$poll" key; then
+                    case "$key" in
+                    q | Q) exit 0 ;;
+                    "") break ;;
+                    esac
+                fi
+            else
+                sleep "$poll"
+            fi
+            if [ "$copy" -nt "$marker" ] || [ "$(checksum "$copy")" != "$seen" ]; then
+                sleep 0.2  # let the editor finish writing
+                break
+            fi
+        done
+    done
+}
+
+make_task() {
+    prepare try -DCMAKE_BUILD_TYPE=Debug -DLESSONS_BUILD_TESTS=OFF -DLESSONS_EXPERIMENTS=ON
+    if [ $# -eq 0 ]; then
+        list_tasks
+        exit 0
+    fi
+    local name="$1" file
+    find_program "$name"
+    if [ -n "$file" ]; then
+        fail "$file has no tasks: they come with the programs of the project; ./run --make lists them"
+    fi
+    [ -n "$name" ] || fail "no program is called '$1'; ./run --make lists the tasks"
+    if [ $# -eq 1 ]; then
+        list_tasks "$name"
+        exit 0
+    fi
+    local id="$2" line
+    shift 2
+    line="$(task_line "$name" "$id")"
+    [ -n "$line" ] || fail "$name has no task '$id'; ./run --make $name lists its tasks"
+    local source copy stale action="" full="" yes=""
+    IFS=$'\t' read -r _ _ source copy _ _ stale <<<"$line"
+    local folder="$tree/tasks/$name/$id"
+    while [ $# -gt 0 ]; do
+        case "$1" in
+        --watch | --hint | --solution | --reset) action="$1" ;;
+        --full) full=--full ;;
+        --yes) yes=yes ;;
+        *) fail "no option '$1' for a task; ./run --help tells them" ;;
+        esac
+        shift
+    done
+    if [ "$stale" != "-" ] && [ "$action" != --hint ]; then
+        say "task $id cannot be made as $source stands: $stale"
+        local advice
+        advice="$(restore_advice "$source")"
+        say "${advice:-the task no longer fits the program: mend it in tasks/CMakeLists.txt}."
+        exit 1
+    fi
+
+    case "$action" in
+    --hint) show_hint "$name" "$id" "$folder" ;;
+    --solution) show_solution "$name" "$id" "$copy" "$folder" ;;
+    --reset)
+        if [ -f "$root/$copy" ]; then
+            reset_task "$name" "$id" "$copy" "$folder"
+        else
+            start_task "$name" "$id" "$copy" "$folder"
+        fi
+        ;;
+    --watch)
+        if [ ! -f "$root/$copy" ]; then
+            start_task "$name" "$id" "$copy" "$folder"
+            sleep 2  # time to read where the copy is, before the screen is cleared
+        fi
+        watch_task "$name" "$id" "$copy" "$folder" "$full"
+        ;;
+    *)
+        if [ ! -f "$root/$copy" ]; then
+            start_task "$name" "$id" "$copy" "$folder"
+        else
+            check_task "$name" "$id" "$copy" "$folder" "$full"
+        fi
+        ;;
+    esac
+}
