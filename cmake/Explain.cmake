@@ -330,8 +330,9 @@ endfunction()
 # lessons_explain_semicolon(<path> <line> <column> <compiler> <out_var>)
 # Where a `;` that the compiler (GCC or CLANG) expects at <line>:<column> of a C++ file is
 # missing: that line, or, where the compiler points at the first thing on the line, the end of
-# the line of code before it. Empty where that line already ends in `;`, `{` or `}`: then the
-# fault is not a missing `;` after all.
+# the line of code before it. Empty where that is not the end of a statement (the line of code
+# before already ends in `;`, `{` or `}`, or more code follows on the line): then the fault is
+# not a missing `;` after all.
 function(lessons_explain_semicolon path line column compiler out_var)
     set(${out_var} "" PARENT_SCOPE)
     lessons_explain_code("${path}" code)
@@ -352,7 +353,36 @@ function(lessons_explain_semicolon path line column compiler out_var)
     endif()
     math(EXPR first "${blanks} + 1")
     if(column GREATER first)
-        set(${out_var} ${line} PARENT_SCOPE)
+        # Where the compiler points within a line, the `;` goes there only at the line's end or
+        # before a `}`: "int age() cosnt {" and "int y = 3 4;" get "expected ';'" too.
+        file(READ "${path}" text)
+        lessons_explain_split("${text}" lines)
+        list(GET lines ${index} text)
+        lessons_explain_restore(text)
+        string(LENGTH "${text}" length)
+        set(at 0)
+        set(width 0)
+        math(EXPR width_wanted "${column} - 1")
+        while(at LESS length AND width LESS width_wanted)
+            string(SUBSTRING "${text}" ${at} 1 character)
+            if(character STREQUAL "\t" AND compiler STREQUAL "GCC")
+                math(EXPR width "(${width} / 8 + 1) * 8")
+            else()
+                math(EXPR width "${width} + 1")
+            endif()
+            math(EXPR at "${at} + 1")
+        endwhile()
+        string(SUBSTRING "${text}" ${at} -1 rest)
+        string(REGEX REPLACE "//.*" "" rest "${rest}")
+        string(STRIP "${rest}" rest)
+        # GCC may point at the last word before the `;`, Clang just after it.
+        string(REGEX MATCH "^([A-Za-z0-9_]+|.)" word "${rest}")
+        string(LENGTH "${word}" length)
+        string(SUBSTRING "${rest}" ${length} -1 after_word)
+        string(STRIP "${after_word}" after_word)
+        if(after_word STREQUAL "" OR rest MATCHES "^}")
+            set(${out_var} ${line} PARENT_SCOPE)
+        endif()
         return()
     endif()
     while(index GREATER 0)
