@@ -250,7 +250,7 @@ function(lessons_finish_tasks list_file)
             lessons_replace_once(text "${given}" "${indent}${lessons_given_begin}\n${given}\
 ${indent}${lessons_given_end}\n" problem)
             if(DEFINED problem)
-                set(problem "its given lines ${problem} ${shown}:\n${given}")
+                set(problem "the text of its given lines ${problem} ${shown}:\n${given}")
             endif()
         endif()
         if(DEFINED problem)
@@ -315,7 +315,7 @@ ${indent}${lessons_given_end}\n" problem)
         if(stale STREQUAL "")
             set(stale "-")
         else()
-            string(REPLACE "\n" " " stale "${stale}")
+            string(REGEX REPLACE "\n.*" "" stale "${stale}")  # the reason, without the text
         endif()
         string(APPEND list_text "${program}\t${id}\t${shown}\tmine/${program}-${id}.cpp\t"
                                 "${summary}\t${count}\t${stale}\n")

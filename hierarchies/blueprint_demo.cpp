@@ -13,7 +13,9 @@
 //   add-const: mark showCharacteristics const. It compiles and prints the same: the function
 //     changes nothing, so the promise holds.
 //   no-override: delete ConcreteDerived's showDefinition. It no longer compiles: a class that
-//     leaves a pure virtual function of its base without an overrider is abstract too.
+//     leaves a pure virtual function of its base without an overrider is abstract too, which by
+//     itself is allowed; the error is at the line in main that creates one, since an abstract
+//     class has no objects.
 //
 // Make (./run --make blueprint_demo ID makes it in a copy of your own, then checks it):
 //   second-class: add a second concrete class, SketchDerived, whose showDefinition writes
@@ -31,7 +33,6 @@
 #include <iostream>
 
 // The destructor is not virtual: safe here, as no object is destroyed through a base pointer.
-// NOLINTNEXTLINE(cppcoreguidelines-virtual-class-destructor): never deleted via an AbstractBase*
 class AbstractBase {
 public:
     virtual void showDefinition() = 0;
@@ -39,7 +40,6 @@ public:
     // An ordinary member function, not virtual: a derived class could hide it with one of its
     // own, but not override it. It reads no data, so it could be const (try add-const); plain,
     // it is the simplest kind of member a base class can hand down.
-    // NOLINTNEXTLINE(readability-convert-member-functions-to-static)
     void showCharacteristics() {
         std::cout << "1. Contains at least one pure virtual function." << std::endl;
         std::cout << "2. Cannot be instantiated." << std::endl;
@@ -47,7 +47,6 @@ public:
     }
 };
 
-// NOLINTNEXTLINE(cppcoreguidelines-virtual-class-destructor): never deleted via a pointer
 class ConcreteDerived : public AbstractBase {
 public:
     void showDefinition() override {

@@ -3,7 +3,9 @@
 // Babu (grandfather) holds the family name; Baba (father) derives from Babu and adds land;
 // Mtoto (child) derives from Baba and only shows what it inherited. Notice that onyeshaUrithi
 // ("show inheritance") reads jinaLaUkoo, declared two levels up, as freely as hekari, one level
-// up: a protected member stays reachable all the way down a chain of public inheritance.
+// up: a protected member stays reachable all the way down a chain of public inheritance. Only
+// through Mtoto objects, though: inside Mtoto, the jinaLaUkoo of a plain Babu object is out of
+// reach.
 //
 // The output is Swahili. In English: "family name: Zorimba" and "property I inherited: 2
 // hectares (hekari) of plot land".

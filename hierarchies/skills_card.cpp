@@ -3,7 +3,7 @@
 // ZorimbaTech (a person, named by the family name) inherits from Coding and from Graphics at
 // once, and onyeshaKazi ("show work" in Swahili) uses a member of each. Notice the order of the
 // bases, Coding first: it is the order in which the parts are built, and the reverse of the
-// order in which they are torn down.
+// order in which they are torn down (try build-order).
 //
 // The output is Swahili. In English: "on one hand I use C++ to write systems" and "on the other
 // hand I use Adobe Photoshop to make logos".
@@ -14,6 +14,9 @@
 //     Coding::codingTool or Graphics::codingTool would say which one is meant.
 //   add-const: mark onyeshaKazi const. It compiles and prints the same: the function only reads,
 //     so the promise holds.
+//   build-order: give Coding and Graphics a constructor and a destructor that print their
+//     names. Coding and Graphics come before the two lines, ~Graphics and ~Coding after them:
+//     the bases are built in the order they are listed, and torn down in the reverse order.
 //
 // Make (./run --make skills_card ID makes it in a copy of your own, then checks it):
 //   third-base: add a third skill, a base class Writing whose writingTool is "Markdown", after

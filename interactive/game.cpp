@@ -50,7 +50,8 @@ char getUserChoice() {
 }
 
 char getComputerChoice() {
-    // Seeded with the time in whole seconds: two runs in the same second draw the same move.
+    // Seeded with the time, which POSIX and Windows count in whole seconds (C++ leaves the unit
+    // open): two runs in the same second draw the same move.
     // `% 3` rather than std::uniform_int_distribution: the standard fixes every number mt19937
     // gives, but not how a distribution turns them into 1 to 3, so `% 3` draws the same move
     // from the same seed with every standard library, where a distribution may not (try

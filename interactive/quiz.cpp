@@ -67,9 +67,10 @@ int main() {
         // screen before the program waits.
         char guess = '\0';
         const bool answered = static_cast<bool>(std::cin >> guess);
-        // std::toupper wants the byte as an unsigned char: a plain char above 0x7F (a byte of
-        // UTF-8, say) may be negative (plain char is signed on most PCs, unsigned on ARM
-        // Linux), and passing a negative value other than EOF is undefined behaviour.
+        // std::toupper wants the byte as an unsigned char. Whether a plain char is signed is up
+        // to each compiler and platform; where it is, a byte above 0x7F (part of a UTF-8
+        // letter, say) is negative, and giving toupper a negative value other than EOF is
+        // undefined behaviour.
         guess = static_cast<char>(std::toupper(static_cast<unsigned char>(guess)));
 
         // When input has ended, there is no answer to mark right.

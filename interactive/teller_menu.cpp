@@ -1,7 +1,8 @@
 // teller_menu: a menu loop that keeps one account balance for the length of a run.
 //
 // main owns the balance; deposit and withdraw only read an amount, check it and return what
-// may be applied, and main applies it. Notice what the loop does after every menu read: it
+// may be applied, and main applies it (refusing a deposit that would make the balance too large
+// for a double to hold). Notice what the loop does after every menu read: it
 // clears the stream's error state and drops the rest of the typed line, so that a mistyped
 // choice ("abc") costs one "Invalid choices" instead of confusing every later read. Notice too
 // that the amount reads get neither: after an amount that is not a number the stream stays
@@ -43,6 +44,9 @@
 #include <iostream>
 #include <limits>
 
+// What deposit says of an amount that is not money, and main of one that the balance cannot take.
+constexpr const char* invalidDeposit = "That's was not a valid amount";
+
 void showBalance(double balance) {
     // std::fixed and std::setprecision stay set on std::cout for the rest of the run.
     std::cout << "Your balance is : Tsh " << std::setprecision(2) << std::fixed << balance
@@ -52,15 +56,12 @@ void showBalance(double balance) {
 double deposit() {
     double amount = 0.0;
     std::cout << "Enter amount to be deposited: " << std::endl;
-    // A read that failed is never money, not even when it stored a number: for 1e999, beyond
-    // the range of a double, the read fails and stores the largest double (libstdc++) or
-    // infinity (libc++). Nor is infinity itself money, which libc++ 16, the version tested
-    // here, reads from "inf". That library reads hexadecimal too: 0x10 is a deposit of 16
-    // there, while libstdc++ reads just the 0, which is refused.
+    // A read that failed is never money, not even when it stored a number; nor is infinity.
+    // Standard libraries differ on odd numbers (1e999, inf, 0x10): CONTRIBUTING.md lists how.
     if (std::cin >> amount && std::isfinite(amount) && amount > 0) {
         return amount;
     }
-    std::cout << "That's was not a valid amount" << std::endl;
+    std::cout << invalidDeposit << std::endl;
     return 0.0;
 }
 
@@ -72,7 +73,7 @@ double withdraw(double balance) {
         std::cout << "insufficient balance\n";
         return 0.0;
     }
-    // !(amount >= 0) also refuses NaN, which libc++ 16 reads from "nan".
+    // !(amount >= 0) also refuses NaN, which some standard libraries read from "nan".
     if (!(amount >= 0)) {
         std::cout << "That's was not valid  amount.\n";
         return 0.0;
@@ -108,10 +109,17 @@ int main() {
 
         switch (choice) {
         case 1: showBalance(balance); break;
-        case 2:
-            balance += deposit();
+        case 2: {
+            // deposit sees only the amount, so main, which sees the balance, checks the sum.
+            const double amount = deposit();
+            if (std::isfinite(balance + amount)) {
+                balance += amount;
+            } else {
+                std::cout << invalidDeposit << std::endl;
+            }
             showBalance(balance);
             break;
+        }
         case 3:
             balance -= withdraw(balance);
             showBalance(balance);

@@ -1,11 +1,12 @@
 // born_when: one number read, one subtraction written.
 //
 // The birth year is 2025 minus the number of years typed. Notice the type of birthYear: an int
-// minus an int that does not fit in an int is undefined behaviour (try int-years), so the
-// difference is worked out in std::int64_t, which holds every result an int can lead to. A
-// number typed beyond the range of an int never reaches the subtraction as it is: the read
-// stores the nearest int instead (and fails), so 99999999999 gives 2025 - 2147483647, which is
-// -2147481622, exactly.
+// minus an int whose result does not fit in an int is undefined behaviour (try int-years), so
+// the difference is worked out in std::int64_t, which holds every result an int can lead to.
+// Signed overflow is undefined even in C++20, which fixed how signed numbers are stored (two's
+// complement); unsigned arithmetic, on the other hand, wraps round by definition. A number typed
+// beyond the range of an int never reaches the subtraction as it is: the read stores the nearest
+// int instead (and fails), so 99999999999 gives 2025 - 2147483647, which is -2147481622, exactly.
 //
 // Try (./run --try born_when ID makes the change in a copy and runs it):
 //   no-end-check: delete the test of std::cin.eof(). With no input at all it writes a birth

@@ -2,18 +2,22 @@
 //
 // sort receives only the address of the first element and how many there are: a pointer
 // carries no length, so the count must come along, and sort can only trust it (try
-// count-eleven). Notice that it is a bubble sort: every pass walks the whole range and swaps
-// each pair of neighbours that is out of order. It swaps only when the first is greater, never
-// when the two are equal, so equal values keep their order (with plain ints, nobody can tell).
+// count-eleven). C++20's std::span carries the pointer and the count together, as one argument.
+// Notice that it is a bubble sort: every pass walks the whole range and swaps each pair of
+// neighbours that is out of order. It swaps only when the first is greater, never when the two
+// are equal, so equal values keep their order (with plain ints, nobody can tell).
 //
 // Try (./run --try number_order ID makes the change in a copy and runs it):
 //   count-five: pass 5 as the count. Only the first five numbers are sorted: sort knows no
 //     more of the array than the count it is given.
 //   descending: swap neighbours when the first is smaller. The numbers come out from largest to
 //     smallest.
-//   count-eleven: pass 11 as the count. sort reads one int past the end of the array, which is
-//     undefined behaviour: the program may well seem to work, since something is there to be
-//     read, but AddressSanitizer stops it at that read.
+//   count-eleven: pass 11 as the count. sort reads one int past the end of the array, and may
+//     swap the 12 out there: undefined behaviour. Built without the sanitizers, the program may
+//     seem to work, or lose the 12 and print a number that was never in the array, or print
+//     nothing at all: the optimiser may assume that undefined behaviour never happens, so a
+//     main that always has it may be compiled to nothing. AddressSanitizer stops it at the first
+//     read past the end.
 //
 // Make (./run --make number_order ID makes it in a copy of your own, then checks it):
 //   print-function: move the printing into a function, printNumbers(const int* items, int
@@ -26,8 +30,6 @@
 #include <iostream>
 #include <utility>
 
-// The pointer and count are the lesson here, so the pointer arithmetic is kept.
-// NOLINTBEGIN(cppcoreguidelines-pro-bounds-pointer-arithmetic)
 void sort(int* items, int itemCount) {
     for (int pass = 0; pass < itemCount - 1; ++pass) {
         for (int j = 0; j < itemCount - 1; ++j) {
@@ -37,7 +39,6 @@ void sort(int* items, int itemCount) {
         }
     }
 }
-// NOLINTEND(cppcoreguidelines-pro-bounds-pointer-arithmetic)
 
 int main() {
     constexpr int numberCount = 10;

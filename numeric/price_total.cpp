@@ -7,9 +7,9 @@
 //
 // Try (./run --try price_total ID makes the change in a copy and runs it):
 //   int-total: keep the running total in an int. It prints Tsh148: each sum is truncated toward
-//     zero to fit the int (49, 64, 139, 148). The compiler warns (-Wfloat-conversion) only
+//     zero to fit the int (49, 64, 139, 148). GCC and Clang warn (-Wfloat-conversion) only
 //     because this build adds -Wconversion, which includes it; -Wall -Wextra -Wpedantic alone
-//     say nothing.
+//     say nothing. (MSVC warns at /W4 anyway: C4244.)
 //   six-digits: make the third price 75.0004. It still prints Tsh150.84: the default format
 //     shows six significant digits.
 //   const-items: take the prices as a const double*. It compiles and prints the same: getTotal
@@ -28,7 +28,6 @@
 // (A built-in array passed to a function turns into such a pointer; the std::array in main
 // knows its size, but .data() hands over only the pointer.) getTotal only reads through the
 // pointer, so a const double* would do as well (try const-items).
-// NOLINTBEGIN(cppcoreguidelines-pro-bounds-pointer-arithmetic,readability-non-const-parameter)
 double getTotal(double* items, int itemCount) {
     double total = 0.0;
     for (int i = 0; i < itemCount; ++i) {
@@ -36,7 +35,6 @@ double getTotal(double* items, int itemCount) {
     }
     return total;
 }
-// NOLINTEND(cppcoreguidelines-pro-bounds-pointer-arithmetic,readability-non-const-parameter)
 
 int main() {
     constexpr int priceCount = 4;

@@ -4,13 +4,19 @@
 // member initialiser list: the fields are built from the arguments directly, instead of being
 // built empty and then assigned, and in the order in which they are declared in the class,
 // whatever the order of the list (which is why compilers warn, with -Wreorder, when the two
-// orders differ).
+// orders differ: try too-soon).
 //
 // Try (./run --try person_card ID makes the change in a copy and runs it):
 //   swap-names: pass "Zorimba" first. The line is "Zorimba Tembrell": the arguments are matched
 //     to the parameters by position, not by meaning.
 //   no-names: create the Person without arguments. It no longer compiles: a class that declares a
 //     constructor of its own gets no default constructor from the compiler.
+//   too-soon: list lastName first and make firstName a copy of it. The list reads as if it
+//     printed "Zorimba Zorimba", but members are built in the order they are declared, so
+//     firstName copies lastName before lastName is built: undefined behaviour, which GCC and
+//     Clang warn of (-Wreorder, -Wuninitialized) and no sanitizer here catches. Built as
+//     ./run --try builds it on Linux, it prints " Zorimba", an empty first name; built for
+//     speed, or for Windows, the same copy has printed garbage or crashed.
 //
 // Make (./run --make person_card ID makes it in a copy of your own, then checks it):
 //   family-name: give Person a second constructor that takes a first name only; the last name

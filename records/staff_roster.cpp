@@ -16,7 +16,10 @@
 //   delete-as-person: create an Employee with new and delete it through a Person*. That is
 //     undefined behaviour: Person's destructor is not virtual, so the delete knows only of a
 //     Person, not of the Employee that was made. GCC and Clang warn of it; the program may well
-//     seem to work, but AddressSanitizer stops it at the delete.
+//     seem to work, but AddressSanitizer stops it at the delete. The cure: give Person a
+//     `virtual ~Person() = default;`, and the same delete is well defined and the sanitizer
+//     silent. An object deleted through a pointer to its base needs that base to have a public
+//     virtual destructor (or a protected non-virtual one, which forbids such a delete).
 //
 // Make (./run --make staff_roster ID makes it in a copy of your own, then checks it):
 //   manager: add a Manager, an Employee who leads a team. Give it a team size, and let its
@@ -39,7 +42,6 @@
 // Person is polymorphic, yet its destructor is not virtual: safe here, because no object is ever
 // destroyed through a Person pointer; both objects are plain locals of main (delete-as-person
 // shows what happens otherwise).
-// NOLINTNEXTLINE(cppcoreguidelines-virtual-class-destructor): no Person is deleted via a pointer
 class Person {
 public:
     // The names are taken by value and moved into place: the caller's text is copied once.
@@ -53,9 +55,9 @@ public:
 
     // static: it belongs to the class and is called without an object, as Person::printPeople.
     // The list is taken by value, so the call works on its own copy of the pointers; the
-    // objects they point to are not copied. Two pointers cost nothing to copy; a long list would
-    // be better passed as a const reference.
-    // NOLINTNEXTLINE(performance-unnecessary-value-param): a copy of two pointers is harmless
+    // objects they point to are not copied. Copying a list of two pointers is cheap (though not
+    // free: the copy gets memory of its own); a long list would be better passed as a const
+    // reference.
     static void printPeople(std::vector<Person*> people) {
         for (const Person* person : people) {
             person->printInfo();  // virtual dispatch: an Employee prints as an Employee
@@ -68,7 +70,6 @@ protected:
     std::string lastName;
 };
 
-// NOLINTNEXTLINE(cppcoreguidelines-virtual-class-destructor): likewise never deleted via a pointer
 class Employee : public Person {
 public:
     // The Person part is built first, from the two names; then the department.

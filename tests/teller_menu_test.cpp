@@ -20,6 +20,12 @@ const std::string insufficient = "insufficient balance\n";
 const std::string badWithdrawal = "That's was not valid  amount.\n";
 const std::string invalidChoice = "Invalid choices \n";
 const std::string thanks = "Thanks for visiting!\n";
+// 1e308 as the balance line shows it: the double nearest to it, in full, with two decimals.
+const std::string balance1e308 =
+    "100000000000000001097906362944045541740492309677311846336810682903157585404911491537163328"
+    "978494688899061249669721172515611590283743140088328307009198146046031271664502933027185697"
+    "489699588559043338384466165001178426897626212945177628091195786707458122783970171784415105"
+    "291802893207873272974885715430223118336.00";
 
 std::string balance(const std::string& amount) {
     return "Your balance is : Tsh " + amount + "\n";
@@ -83,6 +89,10 @@ INSTANTIATE_TEST_SUITE_P(
         Session{"DepositBeyondTheRangeOfADoubleIsRefused", "2\n1e999\n4\n4\n",
                 menu + depositPrompt + badDeposit + balance("0.00") + menu + depositPrompt +
                     balance("4.00") + menu + thanks},
+        // Each 1e308 is a valid amount, but their sum is too large for a double: refused.
+        Session{"DepositThatWouldMakeTheBalanceTooLargeIsRefused", "2\n1e308\n2\n1e308\n1\n4\n",
+                menu + depositPrompt + balance(balance1e308) + menu + depositPrompt + badDeposit +
+                    balance(balance1e308) + menu + balance(balance1e308) + menu + thanks},
         // Input that ends ends the run, at the next menu.
         Session{"NoInput", "", menu},
         Session{"LastLineWithoutLineEnd", "1", menu + balance("0.00") + menu},

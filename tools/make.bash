@@ -81,7 +81,8 @@ list_tasks() {
             printf '  %-16s %-16s %s\n' "$name" "$id" "$state"
         fi
         if [ "$stale" != "-" ]; then
-            printf '  %-16s unavailable: %s\n' "" "$stale" | fold -s -w 100
+            printf '  %-16s unavailable: %s\n' "" "${stale%:}" | fold -s -w 100 |
+                sed '2,$s/^/                   /'
         fi
     done <"$tree/tasks.txt"
     if [ -z "$found" ]; then
@@ -260,8 +261,11 @@ make_task() {
         esac
         shift
     done
-    if [ "$stale" != "-" ] && [ "$action" != --hint ]; then
-        say "task $id cannot be made as $source stands: $stale"
+    # A copy that is there can still be checked; only a new one, or ours, needs the program as
+    # the task knows it.
+    if [ "$stale" != "-" ] && [ "$action" != --hint ] &&
+       { [ ! -f "$root/$copy" ] || [ "$action" = --solution ] || [ "$action" = --reset ]; }; then
+        say "task $id cannot be made as $source stands: ${stale%:}."
         local advice
         advice="$(restore_advice "$source")"
         say "${advice:-the task no longer fits the program: mend it in tasks/CMakeLists.txt}."
