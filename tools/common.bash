@@ -162,12 +162,15 @@ compiler_messages() {
 }
 
 # compile TARGET PREFIX: builds one target of `tree` and sets `messages` to what the compiler
-# said (see compiler_messages). A target that is already up to date gets the messages of its
-# last compile again, since its warnings still hold. Returns the build's status.
+# said (see compiler_messages), and `messages_folder` to the folder its file names are relative
+# to. A target that is already up to date gets the messages of its last compile again, since
+# its warnings still hold. Returns the build's status. The compiler speaks plain English (the C
+# locale), which explain_messages and the experiments' patterns can read.
 compile() {
     local target="$1" prefix="$2" log status=0
-    log="$(cmake --build "$tree" --target "$target" 2>&1)" || status=$?
+    log="$(LC_ALL=C cmake --build "$tree" --target "$target" 2>&1)" || status=$?
     messages="$(compiler_messages "$prefix" <<<"$log")"
+    messages_folder="${prefix%/}"
     local saved="$tree/messages/$target.txt"
     if grep -q '^\[[0-9]*/[0-9]*\] Building' <<<"$log"; then
         mkdir -p "$tree/messages"
@@ -178,9 +181,32 @@ compile() {
     return "$status"
 }
 
+# show_messages: the compiler's `messages`, then what ./run can say of them in plain words.
 show_messages() {
+    print_messages
+    explain_messages
+}
+
+print_messages() {
     if [ -n "$messages" ]; then
         printf '%s\n' "$messages" >&2
+    fi
+}
+
+# explain_messages: the first error in `messages`, or each warning where there is no error, in
+# plain words, where the catalogue in explain/CMakeLists.txt knows it (cmake/Explain.cmake
+# matches it); nothing for what it does not know, nor for a compiler it has no patterns for.
+# Should the matcher itself fail, it says nothing either.
+explain_messages() {
+    [ -n "$messages" ] || return 0
+    local saved="$tree/messages/explained.txt" words
+    mkdir -p "$tree/messages"
+    printf '%s\n' "$messages" >"$saved"
+    if words="$(cmake -DMESSAGES="$saved" -DCOMPILER="$(one_file_words compiler)" \
+                      -DFOLDER="$messages_folder" -P "$root/cmake/Explain.cmake" 2>&1)"; then
+        if [ -n "$words" ]; then
+            printf '%s\n' "$words" >&2
+        fi
     fi
 }
 
@@ -216,12 +242,14 @@ one_file_words() {
 
 # compile_one SOURCE PROGRAM [OPTION...]: compiles the one-file program SOURCE (a path from the
 # project's folder) into PROGRAM as `tree` compiles its own programs, with any OPTIONs added, and
-# sets `messages` as compile does. The program is up to date while its source holds what it was
-# built from (a time alone misses a save within the same second) and the recipe is older.
+# sets `messages` and `messages_folder` as compile does. The program is up to date while its
+# source holds what it was built from (a time alone misses a save within the same second) and the
+# recipe is older.
 compile_one() {
     local source="$1" program="$2" status=0
     shift 2
     local saved="$program.messages" built="$program.source"
+    messages_folder="$root"
     if [ -f "$program" ] && [ -f "$saved" ] && cmp -s "$root/$source" "$built" &&
        [ "$program" -nt "$tree/one-file.txt" ]; then
         messages="$(cat "$saved")"
@@ -239,7 +267,7 @@ compile_one() {
     mkdir -p "$(dirname "$program")"
     rm -f "$program" "$saved" "$built"
     cp "$root/$source" "$built"
-    messages="$(cd "$root" && "${command[@]}" 2>&1)" || status=$?
+    messages="$(cd "$root" && LC_ALL=C "${command[@]}" 2>&1)" || status=$?
     if [ "$status" -eq 0 ]; then
         printf '%s' "$messages" >"$saved"
     fi

@@ -133,22 +133,29 @@ try_experiment() {
         diff -u --label "$source" --label "$source, changed" "$root/$source" "$copy" >&2 || true
     fi
 
-    # In plain English, so that a failure can be told from the one the experiment is about.
-    local status=0
-    LC_ALL=C compile "$target" "$folder/" || status=$?
+    local status=0 as_stated=false
+    compile "$target" "$folder/" || status=$?
+    if [ "$status" -ne 0 ] && [ "$kind" = fails ] && grep -qE -- "$pattern" <<<"$messages"; then
+        as_stated=true
+    fi
     if [ -n "$messages" ]; then
         rule "what the compiler says about the changed copy"
-        show_messages
+        if [ "$as_stated" = true ]; then
+            print_messages  # the experiment's own words, which know the change, come first
+        else
+            show_messages
+        fi
     fi
     local advice
     advice="$(restore_advice "$source")"
     if [ "$status" -ne 0 ]; then
-        if [ "$kind" = fails ] && grep -qE -- "$pattern" <<<"$messages"; then
+        if [ "$as_stated" = true ]; then
             if [ -n "$lesson" ]; then
                 why "It does not compile, as the experiment says: ${lesson#It no longer compiles: }"
             else
                 why "It does not compile, as the experiment says."
             fi
+            explain_messages
         else
             say "the changed copy does not compile, and not for the reason of this experiment."
             if [ -n "$advice" ]; then

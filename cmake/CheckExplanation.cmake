@@ -1,0 +1,51 @@
+# cmake -DRECIPE=<one-file.txt> -DSOURCE=<program.cpp> -DENTRY=<id> -DLINE=<line>
+#       -P CheckExplanation.cmake
+# Checks one entry of the catalogue of explanations (explain/CMakeLists.txt): compiled as the
+# build tree compiles a one-file program (its one-file.txt), the entry's tiny program must get
+# that entry's explanation, at that line of the program, and no other. With ENTRY empty, the
+# program has a fault that the catalogue does not know, and must get no explanation at all.
+# Run in the C locale, as ./run compiles.
+
+include(${CMAKE_CURRENT_LIST_DIR}/Explain.cmake)
+
+file(STRINGS "${RECIPE}" settings)
+set(command "")
+foreach(setting IN LISTS settings)
+    string(REPLACE "\t" ";" words "${setting}")
+    list(POP_FRONT words name)
+    if(name STREQUAL "compiler")
+        set(family "${words}")
+    elseif(name STREQUAL "suffix")
+        set(suffix "${words}")
+    elseif(name STREQUAL "command")
+        set(command ${words})
+    endif()
+endforeach()
+get_filename_component(folder "${SOURCE}" DIRECTORY)
+get_filename_component(file "${SOURCE}" NAME)
+get_filename_component(program "${SOURCE}" NAME_WE)
+list(TRANSFORM command REPLACE "^@SOURCE@$" "${file}")
+list(TRANSFORM command REPLACE "^@OUTPUT@$" "${program}${suffix}")
+list(REMOVE_ITEM command @EXTRA@)
+
+execute_process(COMMAND ${command} WORKING_DIRECTORY "${folder}"
+                OUTPUT_VARIABLE messages ERROR_VARIABLE messages)
+lessons_explain_messages("${messages}" "${family}" "${folder}" found text)
+
+set(expected "")
+if(NOT ENTRY STREQUAL "")
+    set(expected "${ENTRY} ${file}:${LINE}")
+endif()
+if(NOT found STREQUAL expected)
+    if(expected STREQUAL "")
+        set(expected "no explanation")
+    endif()
+    if(found STREQUAL "")
+        set(found "none")
+    endif()
+    string(REPLACE ";" ", " found "${found}")
+    message(FATAL_ERROR "${file}, compiled by ${family}: expected ${expected}, "
+                        "but the explanations were: ${found}\n"
+                        "The compiler's messages:\n${messages}\n"
+                        "The explanation:\n${text}")
+endif()
