@@ -8,28 +8,15 @@
 
 include(${CMAKE_CURRENT_LIST_DIR}/Explain.cmake)
 
-file(STRINGS "${RECIPE}" settings)
-set(command "")
-foreach(setting IN LISTS settings)
-    string(REPLACE "\t" ";" words "${setting}")
-    list(POP_FRONT words name)
-    if(name STREQUAL "compiler")
-        set(family "${words}")
-    elseif(name STREQUAL "suffix")
-        set(suffix "${words}")
-    elseif(name STREQUAL "command")
-        set(command ${words})
-    endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/CompileOne.cmake)
+
+lessons_recipe_words("${RECIPE}" compiler family)
+lessons_recipe_words("${RECIPE}" suffix suffix)
 get_filename_component(folder "${SOURCE}" DIRECTORY)
 get_filename_component(file "${SOURCE}" NAME)
 get_filename_component(program "${SOURCE}" NAME_WE)
-list(TRANSFORM command REPLACE "^@SOURCE@$" "${file}")
-list(TRANSFORM command REPLACE "^@OUTPUT@$" "${program}${suffix}")
-list(REMOVE_ITEM command @EXTRA@)
-
-execute_process(COMMAND ${command} WORKING_DIRECTORY "${folder}"
-                OUTPUT_VARIABLE messages ERROR_VARIABLE messages)
+lessons_compile_one(RECIPE "${RECIPE}" FOLDER "${folder}" SOURCE "${file}"
+                    PROGRAM "${program}${suffix}" RESULT status MESSAGES messages)
 lessons_explain_messages("${messages}" "${family}" "${folder}" found text)
 
 set(expected "")

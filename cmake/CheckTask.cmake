@@ -22,6 +22,9 @@
 # still-running, too-much-output, does-not-compile, given-changed) goes to RESULT for ./run.
 cmake_minimum_required(VERSION 3.20)
 
+include(${CMAKE_CURRENT_LIST_DIR}/CompileOne.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/Explain.cmake)
+
 get_filename_component(root "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
 if(DEFINED NAME AND DEFINED ID)
     set(TASK "${root}/build/try/tasks/${NAME}/${ID}")
@@ -359,38 +362,23 @@ endfunction()
 
 # --- Building the copy (with CMake alone) --------------------------------------------------
 
-# The words of one setting of a build tree's one-file.txt (see cmake/OneFile.cmake).
-function(recipe_words setting out_var)
-    file(STRINGS "${RECIPE}" lines REGEX "^${setting}\t")
-    string(REGEX REPLACE "^${setting}\t?" "" words "${lines}")
-    string(REPLACE "\t" ";" words "${words}")
-    set(${out_var} "${words}" PARENT_SCOPE)
-endfunction()
-
+# Builds the copy with the recipe of a build tree, from the project's folder, so that the
+# compiler names it as the learner does (mine/...), and explains its messages as ./run does.
 function(build_copy)
-    recipe_words(command command)
-    recipe_words(sanitize sanitize)
-    recipe_words(suffix suffix)
+    lessons_recipe_words("${RECIPE}" suffix suffix)
+    lessons_recipe_words("${RECIPE}" compiler family)
     get_filename_component(name "${COPY}" NAME_WE)
     set(program "${TASK}/mine/${name}${suffix}")
     file(MAKE_DIRECTORY "${TASK}/mine")
-    set(words "")
-    foreach(word IN LISTS command)
-        if(word STREQUAL "@SOURCE@")
-            list(APPEND words "${COPY}")
-        elseif(word STREQUAL "@OUTPUT@")
-            list(APPEND words "${program}")
-        elseif(word STREQUAL "@EXTRA@")
-            list(APPEND words ${sanitize})
-        else()
-            list(APPEND words "${word}")
-        endif()
-    endforeach()
-    set(ENV{LC_ALL} C)
-    execute_process(COMMAND ${words} RESULT_VARIABLE status
-                    OUTPUT_VARIABLE messages ERROR_VARIABLE messages)
+    file(RELATIVE_PATH source "${root}" "${COPY}")
+    lessons_compile_one(RECIPE "${RECIPE}" FOLDER "${root}" SOURCE "${source}" SANITIZE
+                        PROGRAM "${program}" RESULT status MESSAGES messages)
     if(NOT messages STREQUAL "")
         message("${messages}")
+        lessons_explain_messages("${messages}" "${family}" "${root}" found words)
+        if(NOT words STREQUAL "")
+            message("${words}")
+        endif()
     endif()
     if(NOT status EQUAL 0)
         say("it does not compile: the compiler's messages above say why, starting with the "
@@ -431,9 +419,8 @@ function(run_session n status_expected name)
     set(input_file "${TASK}/session-${n}.input")
     file(READ "${input_file}" input)
     file(READ "${TASK}/session-${n}.output" expected)
-    set(out "${TASK}/runs/session-${n}.out")
-    set(err "${TASK}/runs/session-${n}.err")
-    file(MAKE_DIRECTORY "${TASK}/runs")
+    set(out "${runs}/session-${n}.out")
+    set(err "${runs}/session-${n}.err")
     # A program that writes without end is stopped at a size no session comes near, where the
     # shell can set such a limit (ulimit -f counts blocks of 512 bytes, or 1024 in bash).
     set(command "${PROGRAM}")
@@ -509,6 +496,15 @@ function(run_session n status_expected name)
 endfunction()
 
 # --- The check -----------------------------------------------------------------------------
+
+# What the sessions write is kept beside the verdict, so that two checks at once (the tests run
+# in parallel) never share it.
+set(runs "${TASK}/runs")
+if(DEFINED RESULT)
+    get_filename_component(runs "${RESULT}" DIRECTORY)
+    set(runs "${runs}/runs")
+endif()
+file(MAKE_DIRECTORY "${runs}")
 
 set(failed FALSE)
 check_given()

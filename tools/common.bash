@@ -205,7 +205,7 @@ explain_messages() {
     if words="$(cmake -DMESSAGES="$saved" -DCOMPILER="$(one_file_words compiler)" \
                       -DFOLDER="$messages_folder" -P "$root/cmake/Explain.cmake" 2>&1)"; then
         if [ -n "$words" ]; then
-            printf '%s\n' "$words" >&2
+            printf '%s\n' "$words" | fold_text >&2
         fi
     fi
 }

@@ -117,8 +117,8 @@ check_task() {
     fi
     if ! compile_one "$copy" "$program" ${sanitize[@]+"${sanitize[@]}"}; then
         show_messages
-        say "not yet: $copy does not compile; the compiler's messages above say why, starting"
-        say "with the first error. Mend it, then check again: ./run --make $name $id"
+        say "not yet: $copy does not compile; the compiler's messages above say why, starting" \
+            "with the first error. Mend it, then check again: ./run --make $name $id"
         return 1
     fi
     show_messages
