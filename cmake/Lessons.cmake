@@ -140,3 +140,16 @@ function(lessons_write_if_changed file content)
     file(WRITE "${file}.new" "${content}")
     configure_file("${file}.new" "${file}" COPYONLY)
 endfunction()
+
+# lessons_read_program(<program> <text_var> <shown_var>)
+# The source of one of the programs, for the tables that change it (experiments, tasks): its text,
+# and its path from the project's folder. The build tree is set up again when it changes.
+function(lessons_read_program program text_var shown_var)
+    get_target_property(folder ${program} SOURCE_DIR)
+    set(source "${folder}/${program}.cpp")
+    file(RELATIVE_PATH shown "${PROJECT_SOURCE_DIR}" "${source}")
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${source}")
+    file(READ "${source}" text)
+    set(${text_var} "${text}" PARENT_SCOPE)
+    set(${shown_var} "${shown}" PARENT_SCOPE)
+endfunction()
