@@ -136,8 +136,8 @@ check_task() {
     fi
     if [ "$verdict" = passes ]; then
         keep_progress "$name" "$id" passed "$(checksum "$root/$copy")"
-        say "well done. ./run --make $name $id --solution shows ours, to compare; ./run --make"
-        say "lists the other tasks."
+        say "well done. ./run --make $name $id --solution shows ours, to compare; ./run --make" \
+            "lists the other tasks."
         return 0
     fi
     keep_progress "$name" "$id" passed -
