@@ -64,7 +64,7 @@ task_state() {
 list_tasks() {
     local only="${1:-}" name id copy summary stale state
     if [ -n "$only" ]; then
-        echo "Tasks with $only (./run --make $only ID makes one in a copy of your own, then checks it):"
+        echo "Tasks with $only (./run --make $only ID makes one in a copy of your own and checks it):"
     else
         echo "A task for each program (./run --make NAME lists its words; ./run --make NAME ID"
         echo "makes it in a copy of your own, then checks it):"
@@ -107,7 +107,7 @@ start_task() {
 check_task() {
     local name="$1" id="$2" copy="$3" folder="$4" full="${5:-}"
     local program="$tree/mine/$(basename "$copy" .cpp)$(one_file_words suffix)"
-    local sanitize=()
+    local sanitize=() word
     while IFS= read -r word; do
         sanitize+=("$word")
     done < <(one_file_words sanitize)
