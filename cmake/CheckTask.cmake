@@ -86,7 +86,7 @@ function(verdict word)
     endif()
 endfunction()
 
-# --- What was typed, and lines ---------------------------------------------------------------
+# --- What was typed --------------------------------------------------------------------------
 
 # Typed input as a learner would read it: each line in quotes, or "nothing typed".
 function(typed input out_var)
