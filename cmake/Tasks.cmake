@@ -17,6 +17,7 @@
 # (lessons_task_verdict).
 
 set(LESSONS_TASK_CHECK "${CMAKE_CURRENT_LIST_DIR}/CheckTask.cmake")
+set(LESSONS_TASK_START "${CMAKE_CURRENT_LIST_DIR}/StartTask.cmake")
 include(${CMAKE_CURRENT_LIST_DIR}/Sanitizers.cmake)
 set(lessons_check_tasks ${lessons_check_experiments})  # where tests can run what is built
 
@@ -323,7 +324,7 @@ ${indent}${lessons_given_end}\n" problem)
         add_custom_target(start-${program}-${id}
             COMMAND ${CMAKE_COMMAND} -DFROM=${dir}/start.cpp
                     -DTO=${PROJECT_SOURCE_DIR}/mine/${program}-${id}.cpp
-                    -P "${CMAKE_CURRENT_LIST_DIR}/StartTask.cmake"
+                    -P "${LESSONS_TASK_START}"
             VERBATIM)
         add_custom_target(check-${program}-${id}
             COMMAND ${CMAKE_COMMAND} -DTASK=${dir}

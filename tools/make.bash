@@ -64,7 +64,8 @@ task_state() {
 list_tasks() {
     local only="${1:-}" name id copy summary stale state
     if [ -n "$only" ]; then
-        echo "Tasks with $only (./run --make $only ID makes one in a copy of your own and checks it):"
+        echo "Tasks with $only (./run --make $only ID makes one in a copy of your own and" \
+             "checks it):"
     else
         echo "A task for each program (./run --make NAME lists its words; ./run --make NAME ID"
         echo "makes it in a copy of your own, then checks it):"
@@ -264,7 +265,7 @@ make_task() {
     local name file
     find_program "$1"
     if [ -n "$file" ]; then
-        fail "$file has no tasks: they come with the programs of the project; ./run --make lists them"
+        fail "$file has no tasks: they come with the project's programs; ./run --make lists them"
     fi
     [ -n "$name" ] || no_such_program "$1"
     if [ $# -eq 1 ]; then
