@@ -1,5 +1,6 @@
-# Bytes made visible for a reader, as the test harness shows them (tests/harness/text.h): for
-# the checks of tasks (CheckTask.cmake) and experiments (CheckExperiment.cmake).
+# Bytes made visible for a reader, as the test harness shows them (tests/harness/text.h), and
+# where two texts first differ: for the checks of tasks (CheckTask.cmake) and experiments
+# (CheckExperiment.cmake).
 
 # Bytes made visible, in quotes: a blank as a middle dot, a line end as \n, any other byte that
 # does not print as \xNN. Also sets <out_var>_columns: for each byte, the column at which its
@@ -44,4 +45,21 @@ function(lessons_visible text out_var)
     list(APPEND columns ${column})
     set(${out_var} "${shown}\"" PARENT_SCOPE)
     set(${out_var}_columns "${columns}" PARENT_SCOPE)
+endfunction()
+
+# lessons_same_start(<a> <b> <out_var>): how many bytes <a> and <b> share from the start, which is
+# where they first differ.
+function(lessons_same_start a b out_var)
+    string(LENGTH "${a}" a_length)
+    string(LENGTH "${b}" b_length)
+    set(at 0)
+    while(at LESS a_length AND at LESS b_length)
+        string(SUBSTRING "${a}" ${at} 1 a_byte)
+        string(SUBSTRING "${b}" ${at} 1 b_byte)
+        if(NOT a_byte STREQUAL b_byte)
+            break()
+        endif()
+        math(EXPR at "${at} + 1")
+    endwhile()
+    set(${out_var} ${at} PARENT_SCOPE)
 endfunction()
