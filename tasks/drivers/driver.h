@@ -1,0 +1,47 @@
+// The hidden drivers of the tasks' checks: small functions of ours that use what a task asks
+// for (a class, a constructor, a function) with data that its sample does not show, so that only
+// the real thing passes, not the sample's output typed in by hand.
+//
+// The check compiles one file: the learner's copy, whole and unchanged, then the task's drivers
+// (tasks/drivers/NAME-ID.h): a table of drivers in namespace lessons_check, then the line
+//
+//     [[maybe_unused]] const bool started = runDriver(drivers);
+//
+// That line runs before main, as every namespace-scope initialiser does. Where the environment
+// variable LESSONS_DRIVER names one of the drivers, it runs that driver and ends the process, so
+// the copy's own main never starts; otherwise it does nothing and the copy runs as it is. The
+// copy is compiled once for its sessions and its drivers alike, and its main needs no renaming.
+#ifndef LESSONS_TASKS_DRIVER_H
+#define LESSONS_TASKS_DRIVER_H
+
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+
+namespace lessons_check {
+
+struct Driver {
+    const char* name;
+    void (*run)();
+};
+
+template <std::size_t count>
+bool runDriver(const Driver (&drivers)[count]) {
+    const char* wanted = std::getenv("LESSONS_DRIVER");
+    if (wanted == nullptr) {
+        return false;
+    }
+    for (const Driver& driver : drivers) {
+        if (std::strcmp(driver.name, wanted) == 0) {
+            driver.run();
+            std::cout.flush();
+            std::exit(0);  // destroys what static objects hold, so a leak is still seen
+        }
+    }
+    std::cerr << "no driver named " << wanted << '\n';
+    std::exit(2);
+}
+
+}  // namespace lessons_check
+
+#endif
