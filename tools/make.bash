@@ -149,6 +149,36 @@ build_copy() {
     missing="$with_drivers"
 }
 
+# The symbolizer that find_symbolizer finds, kept in the tree, since looking for it takes a good
+# part of a check that finds the copy compiled already. What is kept stands while the recipe,
+# the PATH and the folders it was looked for in (the PATH's, and /usr/lib for llvm-N) are older
+# than it, and while what it found is still there; a symbolizer installed since shows in them.
+symbolizer_kept() {
+    local kept="$tree/messages/symbolizer.txt" folder path found="" fresh=yes
+    if [ -f "$kept" ] && [ "$kept" -nt "$tree/one-file.txt" ]; then
+        { IFS= read -r path && IFS= read -r found; } <"$kept" || fresh=""
+        [ "$path" = "$PATH" ] || fresh=""
+        local IFS=:
+        for folder in $PATH /usr/lib; do
+            if [ -n "$folder" ] && [ "$folder" -nt "$kept" ]; then
+                fresh=""
+            fi
+        done
+        unset IFS
+        if [ -n "$found" ] && [ ! -x "$found" ]; then
+            fresh=""
+        fi
+        if [ -n "$fresh" ]; then
+            echo "$found"
+            return
+        fi
+    fi
+    found="$(find_symbolizer)"
+    mkdir -p "$tree/messages"
+    printf '%s\n%s\n' "$PATH" "$found" >"$kept"
+    echo "$found"
+}
+
 # check_task NAME ID COPY FOLDER [--full]: builds the copy, with the sanitizers where this
 # compiler has them, and checks it. Returns 0 when it passes.
 check_task() {
@@ -174,7 +204,7 @@ check_task() {
     if [ -n "$missing" ]; then
         printf '%s\n' "$missing" >"$folder/missing.txt"
     fi
-    symbolizer="$(find_symbolizer)"
+    symbolizer="$(symbolizer_kept)"
     ASAN_SYMBOLIZER_PATH="${ASAN_SYMBOLIZER_PATH:-$symbolizer}" \
     UBSAN_SYMBOLIZER_PATH="${UBSAN_SYMBOLIZER_PATH:-$symbolizer}" \
         cmake -DTASK="$folder" -DCOPY="$root/$copy" -DPROGRAM="$program" -DSAY=./run: \
