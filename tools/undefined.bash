@@ -49,10 +49,10 @@ run_undefined() {
     if [ "$full" != yes ]; then
         settings+=("ASAN_OPTIONS=print_legend=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}")
     fi
-    env ${settings[@]+"${settings[@]}"} "$folder/$name" "$@" <"$input" 2>"$work/report" ||
-        status=$?
+    env ${settings[@]+"${settings[@]}"} "$folder/$name" "$@" <"$input" >"$work/checked" \
+        2>"$work/report" || status=$?
+    show_written "$work/checked"
     if [ -s "$work/report" ]; then
-        printf '\n' >&2
         if [ "$full" = yes ]; then
             rule "the sanitizer's report"
             cat "$work/report" >&2
@@ -80,6 +80,17 @@ run_undefined() {
     exit "$status"
 }
 
+# show_written FILE: what a run wrote, then a line end of ./run's own (a blank line, or the end of
+# a last line that has none); "(nothing)" where it wrote nothing, so that an empty run is seen.
+show_written() {
+    if [ -s "$1" ]; then
+        cat "$1"
+        printf '\n' >&2
+    else
+        echo "(nothing)" >&2
+    fi
+}
+
 # run_unchecked WORK PROGRAM INPUT [ARGS...]: runs PROGRAM with INPUT as its standard input,
 # stops it after unchecked_seconds, and shows what it wrote, "(nothing)" for nothing, and how it
 # ended where that was not well. WORK is a folder for its output.
@@ -96,12 +107,7 @@ run_unchecked() {
     wait "$pid" 2>/dev/null || status=$?  # no words from bash on a crash: ours follow
     kill "$watcher" 2>/dev/null || true
     wait "$watcher" 2>/dev/null || true
-    if [ -s "$work/unchecked" ]; then
-        cat "$work/unchecked"
-        printf '\n' >&2  # a blank line, or the end of a last line that has none
-    else
-        echo "(nothing)" >&2
-    fi
+    show_written "$work/unchecked"
     # What a program writes waits in a buffer until it is flushed (std::endl flushes), so a
     # program that is stopped loses what is still waiting there.
     local lost="what it wrote last may be lost with it, if it was still waiting in a buffer"
