@@ -61,6 +61,12 @@ task_state() {
     fi
 }
 
+# Text folded to sit beside a label of 16 columns, within 100 columns: the label, and then the
+# text's lines, each indented as far as the first.
+fold_beside() {
+    fold -s -w 81 | sed "s/ $//; 1s/^/  $(printf '%-16s' "$1") /; 2,\$s/^/                   /"
+}
+
 list_tasks() {
     local only="${1:-}" name id copy summary stale state
     if [ -n "$only" ]; then
@@ -76,14 +82,12 @@ list_tasks() {
         found=yes
         state="$(task_state "$name" "$id" "$copy")"
         if [ -n "$only" ]; then
-            printf '  %-16s %s (%s)\n' "$id" "$summary" "$state" | fold -s -w 100 |
-                sed '2,$s/^/                   /'
+            printf '%s (%s)\n' "$summary" "$state" | fold_beside "$id"
         else
             printf '  %-16s %-16s %s\n' "$name" "$id" "$state"
         fi
         if [ "$stale" != "-" ]; then
-            printf '  %-16s unavailable: %s\n' "" "${stale%:}" | fold -s -w 100 |
-                sed '2,$s/^/                   /'
+            printf 'unavailable: %s\n' "${stale%:}" | fold_beside ""
         fi
     done <"$tree/tasks.txt"
     if [ -z "$found" ]; then
