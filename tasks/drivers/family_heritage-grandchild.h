@@ -17,9 +17,22 @@ static_assert(!std::is_base_of<Mtoto, Mjukuu>::value ||
               "the task asks for Mjukuu derived from Mtoto publicly (class Mjukuu : public Mtoto), "
               "as Mtoto derives from Baba");
 
+// ngombe is reachable from a fifth generation but not from outside: a name that the expression
+// below cannot reach is no error, only a false.
+template <typename T, typename = void>
+struct CattleInSight : std::false_type {};
+template <typename T>
+struct CattleInSight<T, std::void_t<decltype(std::declval<T&>().ngombe)>> : std::true_type {};
+static_assert(!CattleInSight<Mjukuu>::value,
+              "the task asks for ngombe protected, as Babu's jinaLaUkoo and Baba's hekari are");
+
 // A protected member stays reachable all the way down: Kitukuu sets what Babu, Baba and Mjukuu
 // hold.
 struct Kitukuu : Mjukuu {
+    // The type of a pointer to a member names the class that declares it.
+    static_assert(std::is_same<decltype(&Kitukuu::ngombe), int Mjukuu::*>::value,
+                  "the task asks for an int ngombe declared in Mjukuu, its cattle of its own");
+
     Kitukuu() {
         jinaLaUkoo = "Kimaro";
         hekari = 3.5;

@@ -15,8 +15,8 @@ static_assert(std::is_base_of<Writing, ZorimbaTech>::value &&
 
 // The bases are built in the order they are listed. C++17 has no way to ask for that order,
 // but where ZorimbaTech is an aggregate (public bases, no constructor or data of its own), as
-// it is unless a copy adds some, its braces take one value a base, in that order: the
-// braces below are allowed only if Coding, Graphics and Writing are the first three.
+// it is unless a copy adds some, a list in braces initialises its bases one value each, in
+// that order: the braces below are allowed only if Coding, Graphics and Writing come first.
 template <typename T, typename = void>
 struct BasesInOrder : std::false_type {};
 template <typename T>
@@ -26,9 +26,22 @@ static_assert(!std::is_aggregate<ZorimbaTech>::value || BasesInOrder<ZorimbaTech
               "the task asks for Writing after Graphics among ZorimbaTech's bases: Coding, "
               "Graphics, Writing");
 
+// writingTool is reachable from a class derived from ZorimbaTech, as the other tools are, but not
+// from outside: a name that the expression below cannot reach is no error, only a false.
+template <typename T, typename = void>
+struct ToolInSight : std::false_type {};
+template <typename T>
+struct ToolInSight<T, std::void_t<decltype(std::declval<T&>().writingTool)>> : std::true_type {};
+static_assert(!ToolInSight<ZorimbaTech>::value,
+              "the task asks for writingTool protected, as codingTool and graphicsTool are");
+
 // Each member is named through its base, so a member of ZorimbaTech's own that hid one of
 // them would not be the one that is changed.
 struct OtherTools : ZorimbaTech {
+    // The type of a pointer to a member names the class that declares it.
+    static_assert(std::is_same<decltype(&OtherTools::writingTool), std::string Writing::*>::value,
+                  "the task asks for a std::string writingTool declared in Writing");
+
     OtherTools(std::string coding, std::string graphics, std::string writing) {
         Coding::codingTool = std::move(coding);
         Graphics::graphicsTool = std::move(graphics);
