@@ -22,7 +22,9 @@ struct BasesInOrder : std::false_type {};
 template <typename T>
 struct BasesInOrder<T, std::void_t<decltype(T{std::declval<Coding>(), std::declval<Graphics>(),
                                               std::declval<Writing>()})>> : std::true_type {};
-static_assert(!std::is_aggregate<ZorimbaTech>::value || BasesInOrder<ZorimbaTech>::value,
+// (Where Writing is no base at all, the assertion above says so, and this one keeps quiet.)
+static_assert(!std::is_base_of<Writing, ZorimbaTech>::value ||
+                  !std::is_aggregate<ZorimbaTech>::value || BasesInOrder<ZorimbaTech>::value,
               "the task asks for Writing after Graphics among ZorimbaTech's bases: Coding, "
               "Graphics, Writing");
 
