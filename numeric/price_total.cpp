@@ -18,7 +18,8 @@
 // Make (./run --make price_total ID makes it in a copy of your own, then checks it):
 //   average: add double getAverage(double* items, int itemCount), which returns the average of
 //     the first itemCount prices (getTotal can do half the work), or 0 for no prices at all.
-//     Write the average on a second line, after "Average: Tsh", with no line end after it:
+//     Then let main write the average on a second line, after "Average: Tsh", with no line end
+//     after it (getAverage gives it):
 //       Tsh150.84
 //       Average: Tsh37.71
 
