@@ -1,6 +1,6 @@
-// blueprint_demo's task second-class, shown as code that knows only AbstractBase shows it: a
-// SketchDerived reached through a reference and through a pointer to its base, first and twice
-// in a list, where a text written by hand beside the ConcreteDerived's would not come.
+// blueprint_demo's task second-class, with a SketchDerived shown as code that knows only
+// AbstractBase shows it: alone, through a reference to its base, and through pointers in a list
+// where it comes first and twice, so that only its own showDefinition writes its line.
 #include <type_traits>
 #include <vector>
 

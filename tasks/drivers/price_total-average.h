@@ -15,7 +15,7 @@ const Driver drivers[] = {
      [] {
          double prices[] = {10.5, 20.25, 30.0};
          std::cout << getAverage(prices, 3) << '\n';
-         double halves[] = {1.0, 2.0};  // 1.5: no whole number, as int division would give
+         double halves[] = {1.0, 2.0};  // 1.5, not the 1 of int division
          std::cout << getAverage(halves, 2) << '\n';
      }},
     {"one-price",
