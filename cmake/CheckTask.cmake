@@ -10,7 +10,9 @@
 #         [-DPROGRAM=<the copy, already built> | -DRECIPE=<a build tree's one-file.txt>]
 #         [-DSAY=<the word that begins the check's own lines>] [-DFULL=ON] [-DSECONDS=<n>]
 #         [-DRESULT=<a file for the verdict's word>] [-DEXPECT=<the verdict a test expects>]
+#         [-DEXPECT_SAYS=<a pattern that the check's own words must match, for a test>]
 #         [-DREPORT=<a file for a sanitizer's report, which the caller then tells in words>]
+#         [-DMISSING=<the compiler's messages on the copy with the drivers, which failed>]
 #         -P cmake/CheckTask.cmake
 #
 # The check: the lines of the copy marked as given are as the task gave them; then, session by
@@ -19,7 +21,15 @@
 # (a Windows program writes one for every '\n'). The first session that fails is shown with the
 # first line that differs and the kind of fault, in plain words. The verdict's word (passes,
 # line-missing, line-too-many, line-different, blank-or-line-end, status, crashed, sanitizer,
-# still-running, too-much-output, does-not-compile, given-changed) goes to RESULT for ./run.
+# still-running, too-much-output, does-not-compile, missing, given-changed) goes to RESULT for
+# ./run.
+#
+# A task with drivers (see tasks/drivers/driver.h) is compiled as one file, the copy and then the
+# drivers, and a DRIVER session runs the program with LESSONS_DRIVER naming its driver. Where
+# that file does not compile but the copy alone does, the copy lacks what the task names: the
+# verdict is missing, told in the task's words (or those of the drivers' static_assert), never
+# with the compiler's messages on our lines, which --full shows. ./run compiles the copy itself
+# and passes those messages as MISSING.
 cmake_minimum_required(VERSION 3.20)
 
 include(${CMAKE_CURRENT_LIST_DIR}/CompileOne.cmake)
@@ -57,6 +67,7 @@ function(say)
     foreach(n RANGE ${last})
         string(APPEND text "${ARGV${n}}")
     endforeach()
+    set_property(GLOBAL APPEND_STRING PROPERTY LESSONS_SAID "${text}\n")
     string(LENGTH "${text}" length)
     while(length GREATER 100)
         string(SUBSTRING "${text}" 0 101 head)
@@ -80,6 +91,10 @@ function(verdict word)
     endif()
     if(DEFINED EXPECT AND NOT word STREQUAL EXPECT)
         message(FATAL_ERROR "The check's verdict is ${word}, where ${EXPECT} was expected.")
+    endif()
+    get_property(said GLOBAL PROPERTY LESSONS_SAID)
+    if(DEFINED EXPECT_SAYS AND NOT said MATCHES "${EXPECT_SAYS}")
+        message(FATAL_ERROR "The check's words do not match ${EXPECT_SAYS}.")
     endif()
     if(NOT DEFINED RESULT AND NOT DEFINED EXPECT AND NOT word STREQUAL "passes")
         message(FATAL_ERROR "The copy does not pass yet (${word}).")
@@ -283,11 +298,16 @@ endfunction()
 
 # --- The given lines -----------------------------------------------------------------------
 
-# Text with each run of blanks made one blank and the blanks at the ends of lines dropped, so
-# that an editor's reindenting is no change.
+# Text without its comments and empty lines, with each run of blanks made one blank and the
+# blanks at the ends of lines dropped, so that a comment added or an editor's reindenting is no
+# change. (A "//" in a string is taken for a comment too, in the given lines and in the copy
+# alike.)
 function(squeezed text out_var)
+    string(REGEX REPLACE "/[*][^*]*[*]+([^/*][^*]*[*]+)*/" " " text "${text}")
+    string(REGEX REPLACE "//[^\n]*" "" text "${text}")
     string(REGEX REPLACE "[ \t\r]+" " " text "${text}")
     string(REGEX REPLACE " ?\n ?" "\n" text "${text}")
+    string(REGEX REPLACE "\n\n+" "\n" text "${text}")
     string(STRIP "${text}" text)
     set(${out_var} "${text}" PARENT_SCOPE)
 endfunction()
@@ -332,17 +352,8 @@ endfunction()
 
 # --- Building the copy (with CMake alone) --------------------------------------------------
 
-# Builds the copy with the recipe of a build tree, from the project's folder, so that the
-# compiler names it as the learner does (mine/...), and explains its messages as ./run does.
-function(build_copy)
-    lessons_recipe_words("${RECIPE}" suffix suffix)
-    lessons_recipe_words("${RECIPE}" compiler family)
-    get_filename_component(name "${COPY}" NAME_WE)
-    set(program "${TASK}/mine/${name}${suffix}")
-    file(MAKE_DIRECTORY "${TASK}/mine")
-    file(RELATIVE_PATH source "${root}" "${COPY}")
-    lessons_compile_one(RECIPE "${RECIPE}" FOLDER "${root}" SOURCE "${source}" SANITIZE
-                        PROGRAM "${program}" RESULT status MESSAGES messages)
+# The compiler's messages and what Explain.cmake says of them, as ./run shows them.
+function(show_messages messages family)
     if(NOT messages STREQUAL "")
         message("${messages}")
         lessons_explain_messages("${messages}" "${family}" "${root}" found words)
@@ -350,6 +361,55 @@ function(build_copy)
             message("${words}")
         endif()
     endif()
+endfunction()
+
+# The messages on the copy compiled with the drivers (<checked>, which includes it by its full
+# path), named as the learner names the copy: without the line that says where it was included.
+function(checked_messages messages checked out_var)
+    string(REPLACE "In file included from ${checked}:1:\n" "" messages "${messages}")
+    string(REPLACE "${root}/" "" messages "${messages}")
+    set(${out_var} "${messages}" PARENT_SCOPE)
+endfunction()
+
+# Builds the copy with the recipe of a build tree, from the project's folder, so that the
+# compiler names it as the learner does (mine/...), and explains its messages as ./run does.
+# Where the task has drivers, the program is the copy and the drivers compiled as one file; if
+# that fails, the copy is compiled alone, to tell a copy that does not compile from one that
+# lacks what the task names.
+function(build_copy)
+    lessons_recipe_words("${RECIPE}" suffix suffix)
+    lessons_recipe_words("${RECIPE}" compiler family)
+    get_filename_component(name "${COPY}" NAME_WE)
+    set(program "${TASK}/mine/${name}${suffix}")
+    file(MAKE_DIRECTORY "${TASK}/mine")
+    file(RELATIVE_PATH source "${root}" "${COPY}")
+    if(EXISTS "${TASK}/drivers.h")
+        set(checked "${runs}/check.cpp")
+        set(program "${runs}/${name}${suffix}")
+        file(WRITE "${checked}" "#include \"${COPY}\"\n#include \"${TASK}/drivers.h\"\n")
+        lessons_compile_one(RECIPE "${RECIPE}" FOLDER "${root}" SOURCE "${checked}" SANITIZE
+                            PROGRAM "${program}" RESULT status MESSAGES messages)
+        checked_messages("${messages}" "${checked}" messages)
+        if(status EQUAL 0)
+            show_messages("${messages}" "${family}")
+            set(PROGRAM "${program}" PARENT_SCOPE)
+            return()
+        endif()
+        set(with_drivers "${messages}")
+        set(program "${runs}/${name}-alone${suffix}")
+        lessons_compile_one(RECIPE "${RECIPE}" FOLDER "${root}" SOURCE "${source}"
+                            PROGRAM "${program}" RESULT status MESSAGES messages)
+        if(status EQUAL 0)
+            show_messages("${messages}" "${family}")
+            missing("${with_drivers}")
+            set(failed TRUE PARENT_SCOPE)
+            return()
+        endif()
+    else()
+        lessons_compile_one(RECIPE "${RECIPE}" FOLDER "${root}" SOURCE "${source}" SANITIZE
+                            PROGRAM "${program}" RESULT status MESSAGES messages)
+    endif()
+    show_messages("${messages}" "${family}")
     if(NOT status EQUAL 0)
         say("it does not compile: the compiler's messages above say why, starting with the "
             "first error.")
@@ -358,6 +418,28 @@ function(build_copy)
         return()
     endif()
     set(PROGRAM "${program}" PARENT_SCOPE)
+endfunction()
+
+# The copy compiles by itself, but not with the drivers: it lacks what the task names, or has it
+# in another form. Said in the words of the drivers' own static_assert where one failed (its
+# message begins "the task asks for"), else in the task's; the compiler's messages on our lines
+# would only puzzle, so only --full shows them.
+function(missing messages)
+    file(READ "${TASK}/needs.txt" needs)
+    string(STRIP "${needs}" needs)
+    set(words "the task asks for ${needs}; your copy has none, or not in that form")
+    if(messages MATCHES "error[^\n]*(the task asks for [^\n\"]*)")
+        string(REGEX REPLACE "['.]$" "" words "${CMAKE_MATCH_1}")
+    endif()
+    say("not yet: ${words}. Your copy compiles by itself, but not with the check's own code, "
+        "which uses what the task names with data of its own.")
+    if(FULL)
+        say("the compiler's messages on your copy with the check's code:")
+        message("${messages}")
+    else()
+        say("--full shows the compiler's messages on your copy with the check's code.")
+    endif()
+    verdict(missing)
 endfunction()
 
 # --- Running a session ---------------------------------------------------------------------
@@ -384,8 +466,9 @@ function(crash_words status out_var)
     set(${out_var} "${words}" PARENT_SCOPE)
 endfunction()
 
-# Runs session <n>; sets `kind` to its verdict (passes or a fault), and says what went wrong.
-function(run_session n status_expected name)
+# Runs session <n>, with the copy's main or, where <driver> names one, with that driver of ours;
+# sets `kind` to its verdict (passes or a fault), and says what went wrong.
+function(run_session n status_expected name driver)
     set(input_file "${TASK}/session-${n}.input")
     file(READ "${input_file}" input)
     file(READ "${TASK}/session-${n}.output" expected)
@@ -401,6 +484,11 @@ function(run_session n status_expected name)
     endif()
     set(ENV{ASAN_OPTIONS} "detect_leaks=0:print_legend=0:abort_on_error=0")
     set(ENV{UBSAN_OPTIONS} "print_stacktrace=1")
+    if(driver STREQUAL "")
+        unset(ENV{LESSONS_DRIVER})
+    else()
+        set(ENV{LESSONS_DRIVER} "${driver}")
+    endif()
     execute_process(COMMAND ${command} INPUT_FILE "${input_file}" OUTPUT_FILE "${out}"
                     ERROR_FILE "${err}" RESULT_VARIABLE status TIMEOUT ${SECONDS})
     file(SIZE "${out}" size)
@@ -409,6 +497,9 @@ function(run_session n status_expected name)
     string(REPLACE "\r\n" "\n" written "${written}")
 
     typed("${input}" typed_words)
+    if(NOT driver STREQUAL "")
+        set(typed_words "nothing typed; our code runs instead of your main")
+    endif()
     set(heading "not yet. Session ${n} of ${session_count}, ${name} (${typed_words})")
     set(kind passes)
     if(status MATCHES "timeout")
@@ -480,6 +571,11 @@ file(MAKE_DIRECTORY "${runs}")
 
 set(failed FALSE)
 check_given()
+if(NOT failed AND DEFINED MISSING)
+    file(READ "${MISSING}" messages)
+    missing("${messages}")
+    set(failed TRUE)
+endif()
 if(NOT failed AND NOT DEFINED PROGRAM)
     build_copy()
 endif()
@@ -495,7 +591,12 @@ foreach(line IN LISTS sessions)
     list(GET fields 0 n)
     list(GET fields 1 status_expected)
     list(GET fields 2 name)
-    run_session(${n} ${status_expected} "${name}")
+    set(driver "")
+    list(LENGTH fields field_count)
+    if(field_count GREATER 3)
+        list(GET fields 3 driver)
+    endif()
+    run_session(${n} ${status_expected} "${name}" "${driver}")
     if(NOT kind STREQUAL "passes")
         verdict(${kind})
         return()

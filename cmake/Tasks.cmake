@@ -9,12 +9,23 @@
 #   solved.cpp    start.cpp with our solution's edits made; ./run --make shows the difference
 #   given.txt     the given lines, which the check needs unchanged (empty for none)
 #   hints.txt     the hints, one a line
-#   sessions.txt  a line a session: its number, the status it must end with, and its name; what
-#                 is typed and what must be written stand in session-<n>.input and .output
+#   sessions.txt  a line a session: its number, the status it must end with, its name, and the
+#                 driver it runs (nothing for the copy's own main); what is typed and what must
+#                 be written stand in session-<n>.input and .output
+#   drivers.h     where the task has drivers (tasks/drivers/<program>-<id>.h): the header that
+#                 the check includes after the copy, which includes them (see below)
+#   needs.txt     what the task names, in its words (lessons_task_needs), for a copy without it
 #   problems.txt  what is wrong with the task itself (its words or sample, say), for the tests
 # and tasks.txt, a line a task, for ./run. Where tests are built, each task's solution is built
 # with everything else and checked by a test, and so is each of the checker's verdicts
 # (lessons_task_verdict).
+#
+# A task's drivers are functions of ours that use what the task asks for (a class, a function)
+# with data of their own; tasks/drivers/driver.h tells their form. The check compiles one file,
+# the copy and then the drivers, and runs a DRIVER session with LESSONS_DRIVER naming its driver.
+# For a learner's check, drivers.h includes them as a system header: the compiler then keeps its
+# warnings about our lines to itself, though not its errors. The test build includes the drivers
+# themselves, so that a warning in them fails it as one in our solution does.
 
 set(LESSONS_TASK_CHECK "${CMAKE_CURRENT_LIST_DIR}/CheckTask.cmake")
 set(LESSONS_TASK_START "${CMAKE_CURRENT_LIST_DIR}/StartTask.cmake")
@@ -78,13 +89,19 @@ endfunction()
 
 # lessons_task_session(<name> [SAMPLE] [INPUT <what is typed>] OUTPUT <all that is written>
 #                      [STATUS <status>])
+# lessons_task_session(<name> DRIVER <driver> OUTPUT <all that is written> [STATUS <status>])
 # A run of the copy: what is typed, and everything it must write, byte for byte, and the status it
 # must end with (0 unless given). The SAMPLE is the session that the Make paragraph shows; the
-# others are not shown there.
+# others are not shown there. A DRIVER session types nothing: it runs one of the task's drivers
+# instead of the copy's main, and its name says so to the learner ("a check of ours that ...").
 function(lessons_task_session name)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "SAMPLE" "INPUT;OUTPUT;STATUS" "")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "SAMPLE" "INPUT;OUTPUT;STATUS;DRIVER" "")
     if(NOT DEFINED arg_OUTPUT)
         message(FATAL_ERROR "Session \"${name}\": OUTPUT is missing")
+    endif()
+    if(DEFINED arg_DRIVER AND (arg_SAMPLE OR DEFINED arg_INPUT))
+        message(FATAL_ERROR "Session \"${name}\": a DRIVER session is not the SAMPLE, and types "
+                            "nothing")
     endif()
     if(NOT DEFINED arg_STATUS)
         set(arg_STATUS 0)
@@ -95,6 +112,16 @@ function(lessons_task_session name)
     set_property(GLOBAL PROPERTY ${item}_INPUT "${arg_INPUT}")
     set_property(GLOBAL PROPERTY ${item}_OUTPUT "${arg_OUTPUT}")
     set_property(GLOBAL PROPERTY ${item}_STATUS "${arg_STATUS}")
+    set_property(GLOBAL PROPERTY ${item}_DRIVER "${arg_DRIVER}")
+endfunction()
+
+# lessons_task_needs(<words>)
+# What the task names, in its words and in the form its drivers use it: "a class `Manager`
+# derived from `Employee`, made as `Manager(first, last, department, team size)`". A copy that
+# compiles by itself but not with the drivers is told that the task asks for it.
+function(lessons_task_needs words)
+    get_property(task GLOBAL PROPERTY LESSONS_TASK_CURRENT)
+    set_property(GLOBAL PROPERTY LESSONS_TASK_${task}_NEEDS "${words}")
 endfunction()
 
 # lessons_task_hint(<text>)
@@ -209,6 +236,8 @@ endfunction()
 # now stands ("-" where it can).
 function(lessons_finish_tasks list_file)
     get_property(tasks GLOBAL PROPERTY LESSONS_TASKS)
+    # A driver file added or taken away sets the tree up again, as one changed does.
+    file(GLOB driver_files CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/tasks/drivers/*.h")
     set(list_text "")
     foreach(task IN LISTS tasks)
         string(REPLACE "/" ";" parts "${task}")
@@ -267,10 +296,42 @@ ${indent}${lessons_given_end}\n" problem)
             string(APPEND problems "Task ${id} of ${program}: ${problem}\n")
         endif()
 
+        # The drivers, where the task has them, and what they need of the copy.
+        set(drivers_file "${PROJECT_SOURCE_DIR}/tasks/drivers/${program}-${id}.h")
+        file(RELATIVE_PATH drivers_shown "${PROJECT_SOURCE_DIR}" "${drivers_file}")
+        get_property(needs GLOBAL PROPERTY LESSONS_TASK_${key}_NEEDS)
+        set(driver_names "")
+        if(EXISTS "${drivers_file}")
+            set_property(GLOBAL PROPERTY LESSONS_TASK_${key}_DRIVERS "${drivers_file}")
+            set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${drivers_file}")
+            file(READ "${drivers_file}" drivers_text)
+            string(REGEX MATCHALL "[{]\"[^\"]+\"," driver_names "${drivers_text}")
+            string(REGEX REPLACE "[{]\"([^\"]+)\"," "\\1" driver_names "${driver_names}")
+            string(CONCAT wrapper
+                "// The drivers of task ${id} of ${program}, as the check of a learner's copy "
+                "includes them\n// (written by cmake/Tasks.cmake): as a system header, so that "
+                "the compiler keeps its\n// warnings about our lines to itself. Their errors it "
+                "still reports.\n"
+                "#if defined(__GNUC__)\n#pragma GCC system_header\n"
+                "#elif defined(_MSC_VER)\n#pragma warning(push, 0)\n#endif\n"
+                "#include \"${drivers_file}\"\n"
+                "#if defined(_MSC_VER)\n#pragma warning(pop)\n#endif\n")
+            lessons_write_if_changed("${dir}/drivers.h" "${wrapper}")
+            if(needs STREQUAL "")
+                string(APPEND problems "Task ${id} of ${program}: it has drivers, so it needs "
+                                       "lessons_task_needs, the words for a copy without what "
+                                       "they use.\n")
+            endif()
+        else()
+            file(REMOVE "${dir}/drivers.h")
+        endif()
+        lessons_write_if_changed("${dir}/needs.txt" "${needs}")
+
         # The sessions, and the sample that the words show.
         get_property(count GLOBAL PROPERTY LESSONS_TASK_${key}_SESSION)
         set(sessions "")
         set(samples 0)
+        set(drivers_run "")
         foreach(n RANGE 1 ${count})
             set(item "LESSONS_TASK_${key}_SESSION_${n}")
             get_property(name GLOBAL PROPERTY ${item}_NAME)
@@ -278,7 +339,16 @@ ${indent}${lessons_given_end}\n" problem)
             get_property(input GLOBAL PROPERTY ${item}_INPUT)
             get_property(output GLOBAL PROPERTY ${item}_OUTPUT)
             get_property(status GLOBAL PROPERTY ${item}_STATUS)
-            string(APPEND sessions "${n}\t${status}\t${name}\n")
+            get_property(driver GLOBAL PROPERTY ${item}_DRIVER)
+            string(APPEND sessions "${n}\t${status}\t${name}\t${driver}\n")
+            if(NOT driver STREQUAL "")
+                list(APPEND drivers_run "${driver}")
+                if(NOT driver IN_LIST driver_names)
+                    string(APPEND problems "Task ${id} of ${program}: its session ${n} runs the "
+                                           "driver ${driver}, which ${drivers_shown} does not "
+                                           "have.\n")
+                endif()
+            endif()
             lessons_write_if_changed("${dir}/session-${n}.input" "${input}")
             lessons_write_if_changed("${dir}/session-${n}.output" "${output}")
             if(sample)
@@ -294,6 +364,12 @@ ${indent}${lessons_given_end}\n" problem)
             string(APPEND problems "Task ${id} of ${program}: it needs one SAMPLE session, the "
                                    "one its words show, and one at least that they do not.\n")
         endif()
+        foreach(driver IN LISTS driver_names)
+            if(NOT driver IN_LIST drivers_run)
+                string(APPEND problems "Task ${id} of ${program}: the driver ${driver} of "
+                                       "${drivers_shown} runs in none of its sessions.\n")
+            endif()
+        endforeach()
 
         get_property(count GLOBAL PROPERTY LESSONS_TASK_${key}_HINT)
         set(hints "")
@@ -345,10 +421,11 @@ ${indent}${lessons_given_end}\n" problem)
     file(WRITE "${list_file}" "${list_text}")
 endfunction()
 
-# lessons_task_test(<test> <program> <id> <copy text> <verdict> <sanitize>)
-# A test that checks <copy text> as a learner's copy for the task, and expects <verdict>. A copy
-# that compiles is built with everything else, in parallel; one that must not compile is
-# compiled by its test.
+# lessons_task_test(<test> <program> <id> <copy text> <verdict> <sanitize> [<pattern>])
+# A test that checks <copy text> as a learner's copy for the task, and expects <verdict> (and,
+# where <pattern> is given, words of the check that match it). A copy
+# that compiles (with the task's drivers, where it has them) is built with everything else, in
+# parallel; one that must not compile is compiled by its test.
 function(lessons_task_test test program id text verdict sanitize)
     set(dir "${CMAKE_CURRENT_BINARY_DIR}/${program}/${id}")
     string(REPLACE "." "-" target "${test}")
@@ -358,11 +435,21 @@ function(lessons_task_test test program id text verdict sanitize)
     lessons_write_if_changed("${copy}" "${text}")
     set(check ${CMAKE_COMMAND} -DTASK=${dir} -DCOPY=${copy} -DEXPECT=${verdict}
               -DRESULT=${copy_dir}/verdict.txt)
-    if(verdict STREQUAL "does-not-compile")
+    if(NOT "${ARGV6}" STREQUAL "")
+        list(APPEND check "-DEXPECT_SAYS=${ARGV6}")
+    endif()
+    # With drivers, the copy and then the drivers themselves (not drivers.h), in one file.
+    set(source "${copy}")
+    get_property(drivers_file GLOBAL PROPERTY LESSONS_TASK_${program}_${id}_DRIVERS)
+    if(NOT "${drivers_file}" STREQUAL "")
+        set(source "${copy_dir}/check.cpp")
+        lessons_write_if_changed("${source}" "#include \"${copy}\"\n#include \"${drivers_file}\"\n")
+    endif()
+    if(verdict MATCHES "^(does-not-compile|missing)$")
         add_test(NAME ${test} COMMAND ${check} -DRECIPE=${PROJECT_BINARY_DIR}/one-file.txt
                                               -P "${LESSONS_TASK_CHECK}")
     else()
-        add_executable(${target} "${copy}")
+        add_executable(${target} "${source}")
         set_target_properties(${target} PROPERTIES OUTPUT_NAME ${program}-${id}
                                                    RUNTIME_OUTPUT_DIRECTORY "${copy_dir}")
         if(verdict STREQUAL "passes")
@@ -380,12 +467,13 @@ function(lessons_task_test test program id text verdict sanitize)
     set_tests_properties(${test} PROPERTIES ENVIRONMENT LC_ALL=C TIMEOUT 120)
 endfunction()
 
-# lessons_task_verdict(<program> <id> <verdict> [FROM START|SOLVED]
+# lessons_task_verdict(<program> <id> <verdict> [FROM START|SOLVED] [SAYS <pattern>]
 #                      [REPLACE <text> WITH <text> [ALSO_REPLACE <text> ALSO_WITH <text>]])
 # For the tests: a copy of a learner's, made from the task's starting copy or (by default) our
-# solution with these edits, and the verdict the check must give it.
+# solution with these edits, and the verdict the check must give it, with words that match
+# <pattern> where one is given.
 function(lessons_task_verdict program id verdict)
-    cmake_parse_arguments(PARSE_ARGV 3 arg "" "FROM;REPLACE;WITH;ALSO_REPLACE;ALSO_WITH" "")
+    cmake_parse_arguments(PARSE_ARGV 3 arg "" "FROM;SAYS;REPLACE;WITH;ALSO_REPLACE;ALSO_WITH" "")
     if(NOT lessons_check_tasks)
         return()
     endif()
@@ -409,6 +497,15 @@ function(lessons_task_verdict program id verdict)
     endforeach()
     set(sanitize FALSE)
     set(test Checker.${verdict}.${program})
+    # A second copy with the same verdict for the same program is numbered: ...staff_roster.2.
+    get_property(count GLOBAL PROPERTY LESSONS_VERDICTS_${verdict}_${program})
+    if(count)
+        math(EXPR count "${count} + 1")
+        string(APPEND test ".${count}")
+    else()
+        set(count 1)
+    endif()
+    set_property(GLOBAL PROPERTY LESSONS_VERDICTS_${verdict}_${program} ${count})
     if(verdict STREQUAL "sanitizer")
         if(NOT lessons_sanitizers_missing STREQUAL "")
             add_test(NAME ${test} COMMAND ${CMAKE_COMMAND} -E echo
@@ -418,5 +515,5 @@ function(lessons_task_verdict program id verdict)
         endif()
         set(sanitize TRUE)
     endif()
-    lessons_task_test(${test} ${program} ${id} "${text}" ${verdict} ${sanitize})
+    lessons_task_test(${test} ${program} ${id} "${text}" ${verdict} ${sanitize} "${arg_SAYS}")
 endfunction()

@@ -12,8 +12,9 @@
 //     (printInfo) may call only const member functions on its own object.
 //
 // Make (./run --make employee_card ID makes it in a copy of your own, then checks it):
-//   initials: give Person a getInitials() that returns the first letter of each name, each
-//     followed by a full stop, and let printInfo write them in brackets after the name:
+//   initials: give Person a getInitials() that returns, as a std::string, the first letter of
+//     each name as it is written, each followed by a full stop ("a.J." for amani Juma), and let
+//     printInfo write them in brackets after the name:
 //       name: Tembrell Zorimba (T.Z.)
 //       Department: sales
 

@@ -19,9 +19,9 @@
 //     speed, or for Windows, the same copy has printed garbage or crashed.
 //
 // Make (./run --make person_card ID makes it in a copy of your own, then checks it):
-//   family-name: give Person a second constructor that takes a first name only; the last name
-//     is then "Zorimba". Let it hand its work to the first constructor, and print a second
-//     Person, built from "Neema" alone, after the first:
+//   family-name: give Person a constructor that takes a first name only; the last name is
+//     then "Zorimba" (the new constructor can hand its work to the one Person has). Print a
+//     second Person, built from "Neema" alone, after the first:
 //       Tembrell Zorimba
 //       Neema Zorimba
 

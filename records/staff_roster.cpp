@@ -26,10 +26,11 @@
 //     protected and non-virtual, and then such a delete does not compile.
 //
 // Make (./run --make staff_roster ID makes it in a copy of your own, then checks it):
-//   manager: add a Manager, an Employee who leads a team. Give it a team size, and let its
-//     printInfo write what an Employee's writes, then "Team size: " and the number. Put Neema
-//     Mushi of accounts, who leads 4, in the list after the other two; the lines of main marked
-//     as given in your copy stay as they are, and print her too:
+//   manager: add a Manager, an Employee who leads a team. It is made as Manager(first, last,
+//     department, team size), the team size an int, and its printInfo writes what an
+//     Employee's writes, then "Team size: " and the number, so that Person::printPeople prints
+//     a Manager in full. Then let main print Neema Mushi of accounts, who leads 4, after the
+//     other two (put her in the list, and printPeople does it):
 //       first: lorimek
 //       ...
 //       Department: sales

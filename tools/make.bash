@@ -61,6 +61,12 @@ task_state() {
     fi
 }
 
+# Text folded to sit beside a label of 16 columns, within 100 columns: the label, and then the
+# text's lines, each indented as far as the first.
+fold_beside() {
+    fold -s -w 81 | sed "s/ $//; 1s/^/  $(printf '%-16s' "$1") /; 2,\$s/^/                   /"
+}
+
 list_tasks() {
     local only="${1:-}" name id copy summary stale state
     if [ -n "$only" ]; then
@@ -76,14 +82,12 @@ list_tasks() {
         found=yes
         state="$(task_state "$name" "$id" "$copy")"
         if [ -n "$only" ]; then
-            printf '  %-16s %s (%s)\n' "$id" "$summary" "$state" | fold -s -w 100 |
-                sed '2,$s/^/                   /'
+            printf '%s (%s)\n' "$summary" "$state" | fold_beside "$id"
         else
             printf '  %-16s %-16s %s\n' "$name" "$id" "$state"
         fi
         if [ "$stale" != "-" ]; then
-            printf '  %-16s unavailable: %s\n' "" "${stale%:}" | fold -s -w 100 |
-                sed '2,$s/^/                   /'
+            printf 'unavailable: %s\n' "${stale%:}" | fold_beside ""
         fi
     done <"$tree/tasks.txt"
     if [ -z "$found" ]; then
@@ -103,12 +107,57 @@ start_task() {
         "save it, --hint for a hint)."
 }
 
+# checked_messages CHECKED: the compiler's `messages` on the copy compiled with the drivers
+# (CHECKED, which includes it by its full path), named as the learner names the copy: without
+# the line that says where it was included, and from the project's folder.
+checked_messages() {
+    messages="$(awk -v included="In file included from $1:1:" -v prefix="$root/" '
+        $0 == included { next }
+        {
+            while ((at = index($0, prefix)) > 0) {
+                $0 = substr($0, 1, at - 1) substr($0, at + length(prefix))
+            }
+            print
+        }' <<<"$messages")"
+}
+
+# build_copy COPY PROGRAM FOLDER SANITIZE...: compiles the copy into PROGRAM, with the task's
+# drivers where it has them (FOLDER/drivers.h), as one file that includes both. Where that fails
+# but the copy alone compiles, it sets `missing` to the compiler's messages on the first: the
+# copy lacks what the task names. `messages` is what to show the learner either way.
+build_copy() {
+    local copy="$1" program="$2" folder="$3"
+    shift 3
+    missing=""
+    if [ ! -f "$folder/drivers.h" ]; then
+        compile_one "$copy" "$program" "$@"
+        return
+    fi
+    # The file names the copy and the drivers, and holds a checksum of what they hold, so that
+    # compile_one builds it again when one of them changes.
+    local checked="$folder/check.cpp" sum
+    sum="$(cat "$root/$copy" "$folder/drivers.h" "$root"/tasks/drivers/*.h | cksum)"
+    printf '#include "%s"\n#include "%s"\n// %s\n' "$root/$copy" "$folder/drivers.h" "$sum" \
+        >"$checked.new"
+    cmp -s "$checked.new" "$checked" || mv "$checked.new" "$checked"
+    rm -f "$checked.new"
+    # (From the project's folder, as compile_one takes its source; the tree is within it.)
+    if compile_one "${checked#"$root"/}" "$program" "$@"; then
+        checked_messages "$checked"
+        return 0
+    fi
+    checked_messages "$checked"
+    local with_drivers="$messages"
+    compile_one "$copy" "$program-alone" || return 1
+    missing="$with_drivers"
+}
+
 # check_task NAME ID COPY FOLDER [--full]: builds the copy, with the sanitizers where this
 # compiler has them, and checks it. Returns 0 when it passes.
 check_task() {
     local name="$1" id="$2" copy="$3" folder="$4" full="${5:-}"
     local program="$tree/mine/$(basename "$copy" .cpp)$(one_file_words suffix)"
-    local sanitize=() word
+    local sanitize=() word missing
     while IFS= read -r word; do
         sanitize+=("$word")
     done < <(one_file_words sanitize)
@@ -116,7 +165,7 @@ check_task() {
         say "this compiler cannot build with the sanitizers ($(one_file_words missing)), so the" \
             "check runs without them."
     fi
-    if ! compile_one "$copy" "$program" ${sanitize[@]+"${sanitize[@]}"}; then
+    if ! build_copy "$copy" "$program" "$folder" ${sanitize[@]+"${sanitize[@]}"}; then
         show_messages
         say "not yet: $copy does not compile; the compiler's messages above say why, starting" \
             "with the first error. Mend it, then check again: ./run --make $name $id"
@@ -124,13 +173,16 @@ check_task() {
     fi
     show_messages
     local result="$folder/verdict.txt" report="$folder/report.txt" symbolizer verdict
-    rm -f "$result" "$report"
+    rm -f "$result" "$report" "$folder/missing.txt"
+    if [ -n "$missing" ]; then
+        printf '%s\n' "$missing" >"$folder/missing.txt"
+    fi
     symbolizer="$(find_symbolizer)"
     ASAN_SYMBOLIZER_PATH="${ASAN_SYMBOLIZER_PATH:-$symbolizer}" \
     UBSAN_SYMBOLIZER_PATH="${UBSAN_SYMBOLIZER_PATH:-$symbolizer}" \
         cmake -DTASK="$folder" -DCOPY="$root/$copy" -DPROGRAM="$program" -DSAY=./run: \
               -DRESULT="$result" -DREPORT="$report" ${full:+-DFULL=ON} \
-              -P "$root/cmake/CheckTask.cmake"
+              ${missing:+-DMISSING="$folder/missing.txt"} -P "$root/cmake/CheckTask.cmake"
     verdict="$(cat "$result" 2>/dev/null || true)"
     if [ -s "$report" ]; then
         tell_report "$report" "$(basename "$copy" .cpp)" "$verdict" "$full"

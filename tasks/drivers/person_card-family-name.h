@@ -1,0 +1,36 @@
+// person_card's task family-name, with first names the sample does not show, and the first
+// constructor still as it was.
+#include <iostream>
+#include <string>
+#include <type_traits>
+
+#include "driver.h"
+
+namespace lessons_check {
+
+static_assert(std::is_constructible<Person, std::string>::value,
+              "the task asks for a constructor of Person that takes a first name only");
+static_assert(std::is_constructible<Person, std::string, std::string>::value,
+              "the task asks for the constructor from a first and a last name to stay");
+
+const Driver drivers[] = {
+    {"first-names-alone",
+     [] {
+         const std::string first = "Wanjiru";
+         const Person amani("Amani");
+         const Person oneLetter("O");
+         const Person fromString(first);
+         std::cout << amani.getFullName() << '\n'
+                   << oneLetter.getFullName() << '\n'
+                   << fromString.getFullName() << '\n';
+     }},
+    {"both-names-still",
+     [] {
+         const Person person("Juma", "Okello");
+         std::cout << person.getFullName() << '\n';
+     }},
+};
+
+[[maybe_unused]] const bool started = runDriver(drivers);
+
+}  // namespace lessons_check
