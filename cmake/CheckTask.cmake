@@ -11,6 +11,7 @@
 #         [-DSAY=<the word that begins the check's own lines>] [-DFULL=ON] [-DSECONDS=<n>]
 #         [-DRESULT=<a file for the verdict's word>] [-DEXPECT=<the verdict a test expects>]
 #         [-DEXPECT_SAYS=<a pattern that the check's own words must match, for a test>]
+#         [-DEXPECT_SAYS_NOT=<a pattern that they, and the messages it shows, must not match>]
 #         [-DREPORT=<a file for a sanitizer's report, which the caller then tells in words>]
 #         [-DMISSING=<the compiler's messages on the copy with the drivers, which failed>]
 #         -P cmake/CheckTask.cmake
@@ -95,6 +96,9 @@ function(verdict word)
     get_property(said GLOBAL PROPERTY LESSONS_SAID)
     if(DEFINED EXPECT_SAYS AND NOT said MATCHES "${EXPECT_SAYS}")
         message(FATAL_ERROR "The check's words do not match ${EXPECT_SAYS}.")
+    endif()
+    if(DEFINED EXPECT_SAYS_NOT AND said MATCHES "${EXPECT_SAYS_NOT}")
+        message(FATAL_ERROR "The check's words or messages match ${EXPECT_SAYS_NOT}.")
     endif()
     if(NOT DEFINED RESULT AND NOT DEFINED EXPECT AND NOT word STREQUAL "passes")
         message(FATAL_ERROR "The copy does not pass yet (${word}).")
@@ -360,6 +364,7 @@ function(show_messages messages family)
         if(NOT words STREQUAL "")
             message("${words}")
         endif()
+        set_property(GLOBAL APPEND_STRING PROPERTY LESSONS_SAID "${messages}\n${words}\n")
     endif()
 endfunction()
 
@@ -435,6 +440,7 @@ function(missing messages)
         "which uses what the task names with data of its own.")
     if(FULL)
         say("the compiler's messages on your copy with the check's code:")
+        string(REGEX REPLACE "\n+$" "" messages "${messages}")
         message("${messages}")
     else()
         say("--full shows the compiler's messages on your copy with the check's code.")

@@ -421,9 +421,11 @@ ${indent}${lessons_given_end}\n" problem)
     file(WRITE "${list_file}" "${list_text}")
 endfunction()
 
-# lessons_task_test(<test> <program> <id> <copy text> <verdict> <sanitize> [<pattern>])
+# lessons_task_test(<test> <program> <id> <copy text> <verdict> <sanitize> [<pattern>
+#                   [<pattern not> [<by check>]]])
 # A test that checks <copy text> as a learner's copy for the task, and expects <verdict> (and,
-# where <pattern> is given, words of the check that match it). A copy
+# where <pattern> is given, words of the check that match it, and none, nor the compiler's
+# messages it shows, that match <pattern not>). A copy
 # that compiles (with the task's drivers, where it has them) is built with everything else, in
 # parallel; one that must not compile is compiled by its test.
 function(lessons_task_test test program id text verdict sanitize)
@@ -438,6 +440,9 @@ function(lessons_task_test test program id text verdict sanitize)
     if(NOT "${ARGV6}" STREQUAL "")
         list(APPEND check "-DEXPECT_SAYS=${ARGV6}")
     endif()
+    if(NOT "${ARGV7}" STREQUAL "")
+        list(APPEND check "-DEXPECT_SAYS_NOT=${ARGV7}")
+    endif()
     # With drivers, the copy and then the drivers themselves (not drivers.h), in one file.
     set(source "${copy}")
     get_property(drivers_file GLOBAL PROPERTY LESSONS_TASK_${program}_${id}_DRIVERS)
@@ -445,7 +450,7 @@ function(lessons_task_test test program id text verdict sanitize)
         set(source "${copy_dir}/check.cpp")
         lessons_write_if_changed("${source}" "#include \"${copy}\"\n#include \"${drivers_file}\"\n")
     endif()
-    if(verdict MATCHES "^(does-not-compile|missing)$")
+    if(verdict MATCHES "^(does-not-compile|missing)$" OR "${ARGV8}")
         add_test(NAME ${test} COMMAND ${check} -DRECIPE=${PROJECT_BINARY_DIR}/one-file.txt
                                               -P "${LESSONS_TASK_CHECK}")
     else()
@@ -467,13 +472,16 @@ function(lessons_task_test test program id text verdict sanitize)
     set_tests_properties(${test} PROPERTIES ENVIRONMENT LC_ALL=C TIMEOUT 120)
 endfunction()
 
-# lessons_task_verdict(<program> <id> <verdict> [FROM START|SOLVED] [SAYS <pattern>]
+# lessons_task_verdict(<program> <id> <verdict> [FROM START|SOLVED] [BY_CHECK]
+#                      [SAYS <pattern>] [SAYS_NOT <pattern>]
 #                      [REPLACE <text> WITH <text> [ALSO_REPLACE <text> ALSO_WITH <text>]])
 # For the tests: a copy of a learner's, made from the task's starting copy or (by default) our
 # solution with these edits, and the verdict the check must give it, with words that match
-# <pattern> where one is given.
+# SAYS and that do not match SAYS_NOT, which the compiler's messages that it shows must not
+# match either. BY_CHECK has the check compile the copy, as for a learner, instead of the build.
 function(lessons_task_verdict program id verdict)
-    cmake_parse_arguments(PARSE_ARGV 3 arg "" "FROM;SAYS;REPLACE;WITH;ALSO_REPLACE;ALSO_WITH" "")
+    cmake_parse_arguments(PARSE_ARGV 3 arg "BY_CHECK"
+                          "FROM;SAYS;SAYS_NOT;REPLACE;WITH;ALSO_REPLACE;ALSO_WITH" "")
     if(NOT lessons_check_tasks)
         return()
     endif()
@@ -482,20 +490,6 @@ function(lessons_task_verdict program id verdict)
     if(arg_FROM STREQUAL "START")
         set(file "start.cpp")
     endif()
-    file(READ "${dir}/${file}" text)
-    foreach(pair IN ITEMS "REPLACE;WITH" "ALSO_REPLACE;ALSO_WITH")
-        list(GET pair 0 old)
-        list(GET pair 1 new)
-        if(DEFINED arg_${old})
-            unset(problem)
-            lessons_replace_once(text "${arg_${old}}" "${arg_${new}}" problem)
-            if(DEFINED problem)
-                message(FATAL_ERROR "Verdict ${verdict} for ${program} ${id}: the text of its "
-                                    "edit ${problem} ${file}:\n${arg_${old}}")
-            endif()
-        endif()
-    endforeach()
-    set(sanitize FALSE)
     set(test Checker.${verdict}.${program})
     # A second copy with the same verdict for the same program is numbered: ...staff_roster.2.
     get_property(count GLOBAL PROPERTY LESSONS_VERDICTS_${verdict}_${program})
@@ -506,6 +500,27 @@ function(lessons_task_verdict program id verdict)
         set(count 1)
     endif()
     set_property(GLOBAL PROPERTY LESSONS_VERDICTS_${verdict}_${program} ${count})
+    file(READ "${dir}/${file}" text)
+    foreach(pair IN ITEMS "REPLACE;WITH" "ALSO_REPLACE;ALSO_WITH")
+        list(GET pair 0 old)
+        list(GET pair 1 new)
+        if(DEFINED arg_${old})
+            unset(problem)
+            lessons_replace_once(text "${arg_${old}}" "${arg_${new}}" problem)
+            if(DEFINED problem)
+                # As for a task whose program has changed under it: its test fails, and says
+                # why, while the tree is still set up (a learner's edit of the program, say).
+                string(REPLACE "." "-" problems "${test}")
+                set(problems "${dir}/${problems}.problems.txt")
+                lessons_write_if_changed("${problems}" "Verdict ${verdict} for ${program} ${id}: \
+the text of its edit ${problem} ${file}:\n${arg_${old}}\n")
+                add_test(NAME ${test} COMMAND ${CMAKE_COMMAND} -DPROBLEMS=${problems}
+                         -P "${LESSONS_EXPERIMENT_CHECK}")
+                return()
+            endif()
+        endif()
+    endforeach()
+    set(sanitize FALSE)
     if(verdict STREQUAL "sanitizer")
         if(NOT lessons_sanitizers_missing STREQUAL "")
             add_test(NAME ${test} COMMAND ${CMAKE_COMMAND} -E echo
@@ -515,5 +530,6 @@ function(lessons_task_verdict program id verdict)
         endif()
         set(sanitize TRUE)
     endif()
-    lessons_task_test(${test} ${program} ${id} "${text}" ${verdict} ${sanitize} "${arg_SAYS}")
+    lessons_task_test(${test} ${program} ${id} "${text}" ${verdict} ${sanitize} "${arg_SAYS}"
+                      "${arg_SAYS_NOT}" "${arg_BY_CHECK}")
 endfunction()

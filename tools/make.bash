@@ -111,6 +111,7 @@ start_task() {
 # (CHECKED, which includes it by its full path), named as the learner names the copy: without
 # the line that says where it was included, and from the project's folder.
 checked_messages() {
+    [ -n "$messages" ] || return 0
     messages="$(awk -v included="In file included from $1:1:" -v prefix="$root/" '
         $0 == included { next }
         {
@@ -135,12 +136,12 @@ build_copy() {
     fi
     # The file names the copy and the drivers, and holds a checksum of what they hold, so that
     # compile_one builds it again when one of them changes.
-    local checked="$folder/check.cpp" sum
+    local checked="$folder/check.cpp" sum text
     sum="$(cat "$root/$copy" "$folder/drivers.h" "$root"/tasks/drivers/*.h | cksum)"
-    printf '#include "%s"\n#include "%s"\n// %s\n' "$root/$copy" "$folder/drivers.h" "$sum" \
-        >"$checked.new"
-    cmp -s "$checked.new" "$checked" || mv "$checked.new" "$checked"
-    rm -f "$checked.new"
+    text="$(printf '#include "%s"\n#include "%s"\n// %s' "$root/$copy" "$folder/drivers.h" "$sum")"
+    if [ ! -f "$checked" ] || [ "$(<"$checked")" != "$text" ]; then
+        printf '%s\n' "$text" >"$checked"
+    fi
     # (From the project's folder, as compile_one takes its source; the tree is within it.)
     if compile_one "${checked#"$root"/}" "$program" "$@"; then
         checked_messages "$checked"

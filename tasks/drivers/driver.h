@@ -11,6 +11,13 @@
 // variable LESSONS_DRIVER names one of the drivers, it runs that driver and ends the process, so
 // the copy's own main never starts; otherwise it does nothing and the copy runs as it is. The
 // copy is compiled once for its sessions and its drivers alike, and its main needs no renaming.
+//
+// A task's file includes what it uses itself, and may check the form of what the task names with
+// a static_assert whose message begins "the task asks for": where the copy compiles alone but not
+// with the drivers, the check tells the learner the first such message that failed, or else the
+// task's lessons_task_needs words. For a learner's check the file is included as a system header
+// (see cmake/Tasks.cmake), so that a warning about its lines never reaches the learner; the test
+// build includes it as it is, with warnings as errors.
 #ifndef LESSONS_TASKS_DRIVER_H
 #define LESSONS_TASKS_DRIVER_H
 
