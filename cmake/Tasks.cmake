@@ -10,7 +10,10 @@
 #   given.txt     the given lines, which the check needs unchanged (empty for none)
 #   hints.txt     the hints, one a line
 #   sessions.txt  a line a session: its number, the status it must end with, and its name; what
-#                 is typed and what must be written stand in session-<n>.input and .output
+#                 is typed and what must be written stand in session-<n>.input and .output, and
+#                 any other output that passes as well in session-<n>.others, each of them
+#                 followed by the byte 0x1E (a program that draws at random may write one of
+#                 several)
 #   problems.txt  what is wrong with the task itself (its words or sample, say), for the tests
 # and tasks.txt, a line a task, for ./run. Where tests are built, each task's solution is built
 # with everything else and checked by a test, and so is each of the checker's verdicts
@@ -77,12 +80,13 @@ function(lessons_task_given lines)
 endfunction()
 
 # lessons_task_session(<name> [SAMPLE] [INPUT <what is typed>] OUTPUT <all that is written>
-#                      [STATUS <status>])
+#                      [OR <another output>...] [STATUS <status>])
 # A run of the copy: what is typed, and everything it must write, byte for byte, and the status it
-# must end with (0 unless given). The SAMPLE is the session that the Make paragraph shows; the
-# others are not shown there.
+# must end with (0 unless given). Where the program draws at random (the game's computer), OR
+# lists the other outputs that pass as well. The SAMPLE is the session that the Make paragraph
+# shows; the others are not shown there.
 function(lessons_task_session name)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "SAMPLE" "INPUT;OUTPUT;STATUS" "")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "SAMPLE" "INPUT;OUTPUT;STATUS" "OR")
     if(NOT DEFINED arg_OUTPUT)
         message(FATAL_ERROR "Session \"${name}\": OUTPUT is missing")
     endif()
@@ -94,6 +98,12 @@ function(lessons_task_session name)
     set_property(GLOBAL PROPERTY ${item}_SAMPLE ${arg_SAMPLE})
     set_property(GLOBAL PROPERTY ${item}_INPUT "${arg_INPUT}")
     set_property(GLOBAL PROPERTY ${item}_OUTPUT "${arg_OUTPUT}")
+    string(ASCII 30 end)  # ends each of the other outputs in session-<n>.others
+    set(others "")
+    foreach(other IN LISTS arg_OR)
+        string(APPEND others "${other}${end}")
+    endforeach()
+    set_property(GLOBAL PROPERTY ${item}_OTHERS "${others}")
     set_property(GLOBAL PROPERTY ${item}_STATUS "${arg_STATUS}")
 endfunction()
 
@@ -278,9 +288,11 @@ ${indent}${lessons_given_end}\n" problem)
             get_property(input GLOBAL PROPERTY ${item}_INPUT)
             get_property(output GLOBAL PROPERTY ${item}_OUTPUT)
             get_property(status GLOBAL PROPERTY ${item}_STATUS)
+            get_property(others GLOBAL PROPERTY ${item}_OTHERS)
             string(APPEND sessions "${n}\t${status}\t${name}\n")
             lessons_write_if_changed("${dir}/session-${n}.input" "${input}")
             lessons_write_if_changed("${dir}/session-${n}.output" "${output}")
+            lessons_write_if_changed("${dir}/session-${n}.others" "${others}")
             if(sample)
                 math(EXPR samples "${samples} + 1")
                 unset(problem)
@@ -380,12 +392,15 @@ function(lessons_task_test test program id text verdict sanitize)
     set_tests_properties(${test} PROPERTIES ENVIRONMENT LC_ALL=C TIMEOUT 120)
 endfunction()
 
-# lessons_task_verdict(<program> <id> <verdict> [FROM START|SOLVED]
+# lessons_task_verdict(<program> <id> <verdict> [CASE <name>] [FROM START|SOLVED]
 #                      [REPLACE <text> WITH <text> [ALSO_REPLACE <text> ALSO_WITH <text>]])
 # For the tests: a copy of a learner's, made from the task's starting copy or (by default) our
-# solution with these edits, and the verdict the check must give it.
+# solution with these edits, and the verdict the check must give it. The test is
+# Checker.<verdict>.<program>, and .<name> after that where a CASE names it (a verdict that a
+# program's table has more than once). A copy that must pass, leak or be stopped by a sanitizer
+# is built with the sanitizers, as ./run --make builds a learner's.
 function(lessons_task_verdict program id verdict)
-    cmake_parse_arguments(PARSE_ARGV 3 arg "" "FROM;REPLACE;WITH;ALSO_REPLACE;ALSO_WITH" "")
+    cmake_parse_arguments(PARSE_ARGV 3 arg "" "CASE;FROM;REPLACE;WITH;ALSO_REPLACE;ALSO_WITH" "")
     if(NOT lessons_check_tasks)
         return()
     endif()
@@ -409,13 +424,25 @@ function(lessons_task_verdict program id verdict)
     endforeach()
     set(sanitize FALSE)
     set(test Checker.${verdict}.${program})
-    if(verdict STREQUAL "sanitizer")
-        if(NOT lessons_sanitizers_missing STREQUAL "")
-            add_test(NAME ${test} COMMAND ${CMAKE_COMMAND} -E echo
-                     "Skipped: ${lessons_sanitizers_missing}, which this verdict needs")
-            set_tests_properties(${test} PROPERTIES SKIP_REGULAR_EXPRESSION "Skipped: ")
-            return()
-        endif()
+    if(DEFINED arg_CASE)
+        string(APPEND test ".${arg_CASE}")
+    endif()
+    set(missing "")
+    if(verdict MATCHES "^(sanitizer|leak)$")
+        set(missing "${lessons_sanitizers_missing}")
+    endif()
+    # LeakSanitizer, which AddressSanitizer runs at the end of a program, is on by default on
+    # Linux only: Apple's clang has none, and Windows none either.
+    if(verdict STREQUAL "leak" AND missing STREQUAL "" AND NOT CMAKE_SYSTEM_NAME STREQUAL "Linux")
+        set(missing "LeakSanitizer is on by default on Linux only")
+    endif()
+    if(NOT missing STREQUAL "")
+        add_test(NAME ${test} COMMAND ${CMAKE_COMMAND} -E echo
+                 "Skipped: ${missing}, which this verdict needs")
+        set_tests_properties(${test} PROPERTIES SKIP_REGULAR_EXPRESSION "Skipped: ")
+        return()
+    endif()
+    if(verdict MATCHES "^(sanitizer|leak|passes)$" AND lessons_sanitizers_missing STREQUAL "")
         set(sanitize TRUE)
     endif()
     lessons_task_test(${test} ${program} ${id} "${text}" ${verdict} ${sanitize})
