@@ -67,6 +67,15 @@ task_state() {
     fi
 }
 
+# in_column LABEL TEXT: the label in a column of its own, and the text beside it folded within
+# 100 columns, each further line under the first.
+in_column() {
+    printf '%s\n' "$2" | fold -s -w 81 | awk -v label="$1" '
+        { sub(/ +$/, "") }
+        NR == 1 { printf "  %-16s %s\n", label, $0; next }
+        { printf "%19s%s\n", "", $0 }'
+}
+
 list_tasks() {
     local only="${1:-}" name id copy summary stale state
     if [ -n "$only" ]; then
@@ -82,14 +91,12 @@ list_tasks() {
         found=yes
         state="$(task_state "$name" "$id" "$copy")"
         if [ -n "$only" ]; then
-            printf '  %-16s %s (%s)\n' "$id" "$summary" "$state" | fold -s -w 100 |
-                sed '2,$s/^/                   /'
+            in_column "$id" "$summary ($state)"
         else
             printf '  %-16s %-16s %s\n' "$name" "$id" "$state"
         fi
         if [ "$stale" != "-" ]; then
-            printf '  %-16s unavailable: %s\n' "" "${stale%:}" | fold -s -w 100 |
-                sed '2,$s/^/                   /'
+            in_column "" "unavailable: ${stale%:}"
         fi
     done <"$tree/tasks.txt"
     if [ -z "$found" ]; then
@@ -163,8 +170,10 @@ tell_report() {
         say "it crashed${finding:-, and a sanitizer caught it}. The sanitizer's report:"
     elif [ "$3" = leak ]; then
         # The words name the place: ": memory made with `new` at FILE:LINE is never given back".
-        say "it wrote just what was expected, but${finding#:}: a leak. Give it back with delete" \
-            "once it is no longer needed, or make the object without new. The report:"
+        local words="${finding#: }"
+        say "it wrote just what was expected, but ${words% (memory leaks)}: a leak, which" \
+            "LeakSanitizer finds as the program ends. Give it back once it is no longer needed" \
+            "(delete for new, delete[] for new[]), or make the object without new. Its report:"
     else
         say "a sanitizer stopped it${finding}. That is undefined behaviour, though what was" \
             "written so far may look right. The sanitizer's report:"
