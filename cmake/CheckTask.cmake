@@ -14,14 +14,15 @@
 #         -P cmake/CheckTask.cmake
 #
 # The check: the lines of the copy marked as given are as the task gave them; then, session by
-# session, the program is run with what the session types and must write exactly what the
-# session expects and end with its status. The one liberty taken: a CRLF counts as a line end
-# (a Windows program writes one for every '\n'). The first session that fails is shown with the
-# first line that differs and the kind of fault, in plain words. The verdict's word (passes,
-# line-missing, line-too-many, line-different, blank-or-line-end, status, crashed, sanitizer,
-# leak, still-running, too-much-output, does-not-compile, given-changed) goes to RESULT for ./run.
-# A leak is a fault where the sanitizers have LeakSanitizer on (Linux; not Apple's clang, nor
-# Windows): memory made with new and never given back.
+# session, the program is run with what the session types and must write exactly what the session
+# expects (or one of the other outputs it lists, where the program draws at random) and end with its
+# status. The one liberty taken: a CRLF counts as a line end (a Windows program writes one for every
+# '\n'). The first session that fails is shown with the first line that differs and the kind of
+# fault, in plain words. The verdict's word (passes, line-missing, line-too-many, line-different,
+# blank-or-line-end, status, crashed, sanitizer, leak, still-running, too-much-output,
+# does-not-compile, given-changed) goes to RESULT for ./run. A leak, memory made with new and never
+# given back, is a fault where the sanitizers have LeakSanitizer on: on Linux, not on macOS, where
+# it is off by default.
 cmake_minimum_required(VERSION 3.20)
 
 include(${CMAKE_CURRENT_LIST_DIR}/CompileOne.cmake)
@@ -441,8 +442,7 @@ function(run_session n status_expected name)
         # (A line end, not a semicolon, between the two: a CMake list would split at one.)
         set(command sh -c "ulimit -f ${blocks} 2>/dev/null\nexec \"$0\"" "${PROGRAM}")
     endif()
-    # LeakSanitizer is left as each system has it: on where it works (Linux), off elsewhere
-    # (asking for it on macOS stops every program).
+    # LeakSanitizer is left at each system's default: on for Linux, off for macOS (Apple's).
     set(ENV{ASAN_OPTIONS} "print_legend=0:abort_on_error=0")
     set(ENV{UBSAN_OPTIONS} "print_stacktrace=1")
     execute_process(COMMAND ${command} INPUT_FILE "${input_file}" OUTPUT_FILE "${out}"

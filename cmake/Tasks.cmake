@@ -431,8 +431,8 @@ function(lessons_task_verdict program id verdict)
     if(verdict MATCHES "^(sanitizer|leak)$")
         set(missing "${lessons_sanitizers_missing}")
     endif()
-    # LeakSanitizer, which AddressSanitizer runs at the end of a program, is on by default on
-    # Linux only: Apple's clang has none, and Windows none either.
+    # LeakSanitizer, which AddressSanitizer runs as a program ends, is on by default on Linux
+    # only: it is off on macOS, and cl's AddressSanitizer has none.
     if(verdict STREQUAL "leak" AND missing STREQUAL "" AND NOT CMAKE_SYSTEM_NAME STREQUAL "Linux")
         set(missing "LeakSanitizer is on by default on Linux only")
     endif()
