@@ -197,10 +197,11 @@ trimmed_report() {
 
 # What a sanitizer's REPORT on the program NAME found, and where, in plain words with the
 # sanitizer's own name in brackets: " at number_order.cpp:27: a read past the end of an array
-# (stack-buffer-overflow)", or without the place (": a read ...") where the report names none.
-# Empty when the report names no fault.
+# (stack-buffer-overflow)", or without the place (": a read ...") where the report names none;
+# for a leak, the place stands within the words (": memory made with `new` at x.cpp:9 is never
+# given back (memory leaks)"). Empty when the report names no fault.
 sanitizer_finding() {
-    local report="$1" name="$2" fault access side place
+    local report="$1" name="$2" fault access side place made=""
     fault="$(sed -n -e 's/.*ERROR: LeakSanitizer: detected \(memory leaks\).*/\1/p' \
                     -e 's/.*ERROR: [A-Za-z]*Sanitizer: \([A-Za-z-]*\).*/\1/p' \
                     -e 's/.*runtime error: \([^:]*\).*/\1/p' "$report" | head -n 1)"
@@ -219,16 +220,30 @@ sanitizer_finding() {
         fault="SEGV on a null pointer"
     fi
     place="$(grep -o "$name\.cpp:[0-9]*" "$report" | head -n 1 || true)"
+    if [ "$fault" = "memory leaks" ]; then
+        # How the first leak's memory was made: the first frame under its heading.
+        made="$(awk '/^(Direct|Indirect) leak/ { found = 1; next }
+                     found && / #0 / { print; exit }' "$report")"
+        case "$made" in
+        *"operator new[]"* | *"operator new []"*) made="new[]" ;;
+        *"operator new"*) made="new" ;;
+        *) made="malloc" ;;
+        esac
+    fi
     local words
-    words="$(fault_in_words "$fault" "$access" "$side")"
+    words="$(fault_in_words "$fault" "$access" "$side" "$made" "$place")"
+    if [ -n "$made" ]; then
+        place=""
+    fi
     echo "${place:+ at $place}: ${words:-$fault}${words:+ ($fault)}"
 }
 
-# fault_in_words FAULT ACCESS SIDE: a sanitizer's name for a fault, in plain words; empty for
-# one that is not in the table. ACCESS is "a read", "a write" or "a read or write"; SIDE is
-# "past the end of" or "before the start of".
+# fault_in_words FAULT ACCESS SIDE [MADE PLACE]: a sanitizer's name for a fault, in plain words;
+# empty for one that is not in the table. ACCESS is "a read", "a write" or "a read or write";
+# SIDE is "past the end of" or "before the start of". For a leak, MADE is how the memory was
+# made (new, new[] or malloc), and PLACE where, if the report names it.
 fault_in_words() {
-    local access="$2" side="$3"
+    local access="$2" side="$3" made="${4:-new}" place="${5:-}"
     case "$1" in
     stack-buffer-overflow | stack-buffer-underflow | heap-buffer-overflow | \
     global-buffer-overflow) echo "$access $side an array" ;;
@@ -243,7 +258,7 @@ fault_in_words() {
         echo "memory given back otherwise than it was taken (delete for new[], say)" ;;
     "SEGV on a null pointer") echo "$access through a null pointer" ;;
     SEGV) echo "$access of memory that the program does not own (through a bad pointer, say)" ;;
-    "memory leaks") echo "objects made with new and never deleted" ;;
+    "memory leaks") echo "memory made with \`$made\`${place:+ at $place} is never given back" ;;
     "signed integer overflow" | "negation of "*) echo "a result too large for its type" ;;
     "division by zero" | "integer divide by zero") echo "a division by zero" ;;
     "shift exponent "*) echo "a shift by more bits than its type has" ;;
