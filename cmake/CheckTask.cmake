@@ -17,13 +17,15 @@
 #         -P cmake/CheckTask.cmake
 #
 # The check: the lines of the copy marked as given are as the task gave them; then, session by
-# session, the program is run with what the session types and must write exactly what the
-# session expects and end with its status. The one liberty taken: a CRLF counts as a line end
-# (a Windows program writes one for every '\n'). The first session that fails is shown with the
-# first line that differs and the kind of fault, in plain words. The verdict's word (passes,
-# line-missing, line-too-many, line-different, blank-or-line-end, status, crashed, sanitizer,
-# still-running, too-much-output, does-not-compile, missing, given-changed) goes to RESULT for
-# ./run.
+# session, the program is run with what the session types and must write exactly what the session
+# expects (or one of the other outputs it lists, where the program draws at random) and end with
+# its status. The one liberty taken: a CRLF counts as a line end (a Windows program writes one for
+# every '\n'). The first session that fails is shown with the first line that differs and the kind
+# of fault, in plain words. The verdict's word (passes, line-missing, line-too-many,
+# line-different, blank-or-line-end, status, crashed, sanitizer, leak, still-running,
+# too-much-output, does-not-compile, missing, given-changed) goes to RESULT for ./run. A leak,
+# memory made with new and never given back, is a fault where the sanitizers have LeakSanitizer
+# on: on Linux, not on macOS, where it is off by default.
 #
 # A task with drivers (see tasks/drivers/driver.h) is compiled as one file, the copy and then the
 # drivers, and a DRIVER session runs the program with LESSONS_DRIVER naming its driver. Where
@@ -276,11 +278,17 @@ function(show_whole expected written)
     endforeach()
 endfunction()
 
-# How far a session got before it stopped: how many lines it wrote, whether they were right so
-# far, and the last of them.
+# How far a session got before it stopped: how many of its lines reached the output, whether
+# they were right so far, and the last of them. What a program writes waits in the stream's
+# buffer until it is flushed (by std::endl, a read from std::cin, or the end of main), and a
+# program that is stopped loses what is still waiting there: so these are the lines that got
+# out, which may be fewer than it wrote.
 function(show_how_far written expected)
+    set(lost "anything it wrote that was still waiting in the stream's buffer was lost with it "
+             "(std::endl, or a read from std::cin, sends the buffer on)")
+    string(JOIN "" lost ${lost})
     if(written STREQUAL "")
-        say("it wrote nothing before it stopped.")
+        say("no line reached the output before it stopped: ${lost}.")
         return()
     endif()
     lines_of("${written}" lines)
@@ -288,15 +296,17 @@ function(show_how_far written expected)
     list(GET lines -1 last)
     string(LENGTH "${written}" length)
     lessons_same_start("${expected}" "${written}" same)
-    set(right "not all of them as expected (--full shows them)")
-    if(same EQUAL length)
-        set(right "all as expected so far")
-    endif()
     set(lines "${count} lines")
+    set(right "not all of them as expected (--full shows them)")
     if(count EQUAL 1)
         set(lines "a line")
+        set(right "not as expected")
     endif()
-    say("it wrote ${lines} before it stopped, ${right}; the last:")
+    if(same EQUAL length)
+        set(right "as expected so far")
+    endif()
+    say("${lines} reached the output before it stopped, ${right}; after that, ${lost}. The last "
+        "that got out:")
     show_line("written: " "${last}")
 endfunction()
 
@@ -472,12 +482,44 @@ function(crash_words status out_var)
     set(${out_var} "${words}" PARENT_SCOPE)
 endfunction()
 
+# Of the outputs that pass (<expected>, and <others>, each ended by the byte 0x1E), the one
+# that starts as <written> does for longest: <written> itself where it is one of them.
+function(closest_output written expected others out_var)
+    string(ASCII 30 end)
+    set(best "${expected}")
+    set(${out_var} "${expected}" PARENT_SCOPE)
+    if(others STREQUAL "" OR written STREQUAL expected)
+        return()
+    endif()
+    lessons_same_start("${expected}" "${written}" best_same)
+    while(NOT others STREQUAL "")
+        string(FIND "${others}" "${end}" at)
+        string(SUBSTRING "${others}" 0 ${at} other)
+        math(EXPR at "${at} + 1")
+        string(SUBSTRING "${others}" ${at} -1 others)
+        if(other STREQUAL written)
+            set(best "${other}")
+            break()
+        endif()
+        lessons_same_start("${other}" "${written}" same)
+        if(same GREATER best_same)
+            set(best "${other}")
+            set(best_same ${same})
+        endif()
+    endwhile()
+    set(${out_var} "${best}" PARENT_SCOPE)
+endfunction()
+
 # Runs session <n>, with the copy's main or, where <driver> names one, with that driver of ours;
 # sets `kind` to its verdict (passes or a fault), and says what went wrong.
 function(run_session n status_expected name driver)
     set(input_file "${TASK}/session-${n}.input")
     file(READ "${input_file}" input)
     file(READ "${TASK}/session-${n}.output" expected)
+    set(others "")
+    if(EXISTS "${TASK}/session-${n}.others")
+        file(READ "${TASK}/session-${n}.others" others)
+    endif()
     set(out "${runs}/session-${n}.out")
     set(err "${runs}/session-${n}.err")
     # A program that writes without end is stopped at a size no session comes near, where the
@@ -488,7 +530,8 @@ function(run_session n status_expected name driver)
         # (A line end, not a semicolon, between the two: a CMake list would split at one.)
         set(command sh -c "ulimit -f ${blocks} 2>/dev/null\nexec \"$0\"" "${PROGRAM}")
     endif()
-    set(ENV{ASAN_OPTIONS} "detect_leaks=0:print_legend=0:abort_on_error=0")
+    # LeakSanitizer is left at each system's default: on for Linux, off for macOS (Apple's).
+    set(ENV{ASAN_OPTIONS} "print_legend=0:abort_on_error=0")
     set(ENV{UBSAN_OPTIONS} "print_stacktrace=1")
     if(driver STREQUAL "")
         unset(ENV{LESSONS_DRIVER})
@@ -501,6 +544,7 @@ function(run_session n status_expected name driver)
     file(READ "${out}" written LIMIT ${too_much})
     file(READ "${err}" errors LIMIT ${too_much})
     string(REPLACE "\r\n" "\n" written "${written}")
+    closest_output("${written}" "${expected}" "${others}" expected)
 
     typed("${input}" typed_words)
     if(NOT driver STREQUAL "")
@@ -519,7 +563,8 @@ function(run_session n status_expected name driver)
         say("${heading}:")
         say("it wrote more than ${too_much} bytes and was stopped: most likely a loop that does "
             "not end, at the end of input, say.")
-    elseif(errors MATCHES "ERROR: [A-Za-z]+Sanitizer|runtime error:")
+    elseif(errors MATCHES "ERROR: [A-Za-z]*Sanitizer|runtime error:"
+           AND NOT errors MATCHES "ERROR: LeakSanitizer")
         # The sanitizers stop undefined behaviour where it happens, and catch a crash too.
         set(kind sanitizer)
         set(what "a sanitizer stopped it: undefined behaviour, though what was written so far "
@@ -552,6 +597,24 @@ function(run_session n status_expected name driver)
     elseif(NOT written STREQUAL expected)
         say("${heading}:")
         show_difference("${expected}" "${written}")
+    elseif(errors MATCHES "ERROR: LeakSanitizer")
+        # Found as the program ended, after all its output: memory that nothing points to any
+        # more, and that was never given back.
+        set(kind leak)
+        say("${heading}:")
+        if(DEFINED REPORT)
+            file(WRITE "${REPORT}" "${errors}")  # ./run tells it in words, and trims it
+        else()
+            get_filename_component(copy_name "${COPY}" NAME)
+            string(REGEX MATCH "${copy_name}:[0-9]+" place "${errors}")
+            if(NOT place STREQUAL "")
+                set(place " at ${place}")
+            endif()
+            say("it wrote just what was expected, but memory made with `new`${place} is never "
+                "given back (a leak): delete it once it is no longer needed, or make the object "
+                "without new. LeakSanitizer's report:")
+            message("${errors}")
+        endif()
     elseif(NOT status EQUAL status_expected)
         set(kind status)
         say("${heading}:")

@@ -11,7 +11,9 @@
 #   hints.txt     the hints, one a line
 #   sessions.txt  a line a session: its number, the status it must end with, its name, and the
 #                 driver it runs (nothing for the copy's own main); what is typed and what must
-#                 be written stand in session-<n>.input and .output
+#                 be written stand in session-<n>.input and .output, and any other output that
+#                 passes as well in session-<n>.others, each of them followed by the byte 0x1E
+#                 (a program that draws at random may write one of several)
 #   drivers.h     where the task has drivers (tasks/drivers/<program>-<id>.h): the header that
 #                 the check includes after the copy, which includes them (see below)
 #   needs.txt     what the task names, in its words (lessons_task_needs), for a copy without it
@@ -88,14 +90,16 @@ function(lessons_task_given lines)
 endfunction()
 
 # lessons_task_session(<name> [SAMPLE] [INPUT <what is typed>] OUTPUT <all that is written>
-#                      [STATUS <status>])
+#                      [OR <another output>...] [STATUS <status>])
 # lessons_task_session(<name> DRIVER <driver> OUTPUT <all that is written> [STATUS <status>])
 # A run of the copy: what is typed, and everything it must write, byte for byte, and the status it
-# must end with (0 unless given). The SAMPLE is the session that the Make paragraph shows; the
-# others are not shown there. A DRIVER session types nothing: it runs one of the task's drivers
-# instead of the copy's main, and its name says so to the learner ("a check of ours that ...").
+# must end with (0 unless given). Where the program draws at random (the game's computer), OR
+# lists the other outputs that pass as well. The SAMPLE is the session that the Make paragraph
+# shows; the others are not shown there. A DRIVER session types nothing: it runs one of the task's
+# drivers instead of the copy's main, and its name says so to the learner ("a check of ours
+# that ...").
 function(lessons_task_session name)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "SAMPLE" "INPUT;OUTPUT;STATUS;DRIVER" "")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "SAMPLE" "INPUT;OUTPUT;STATUS;DRIVER" "OR")
     if(NOT DEFINED arg_OUTPUT)
         message(FATAL_ERROR "Session \"${name}\": OUTPUT is missing")
     endif()
@@ -111,6 +115,12 @@ function(lessons_task_session name)
     set_property(GLOBAL PROPERTY ${item}_SAMPLE ${arg_SAMPLE})
     set_property(GLOBAL PROPERTY ${item}_INPUT "${arg_INPUT}")
     set_property(GLOBAL PROPERTY ${item}_OUTPUT "${arg_OUTPUT}")
+    string(ASCII 30 end)  # ends each of the other outputs in session-<n>.others
+    set(others "")
+    foreach(other IN LISTS arg_OR)
+        string(APPEND others "${other}${end}")
+    endforeach()
+    set_property(GLOBAL PROPERTY ${item}_OTHERS "${others}")
     set_property(GLOBAL PROPERTY ${item}_STATUS "${arg_STATUS}")
     set_property(GLOBAL PROPERTY ${item}_DRIVER "${arg_DRIVER}")
 endfunction()
@@ -340,6 +350,7 @@ ${indent}${lessons_given_end}\n" problem)
             get_property(output GLOBAL PROPERTY ${item}_OUTPUT)
             get_property(status GLOBAL PROPERTY ${item}_STATUS)
             get_property(driver GLOBAL PROPERTY ${item}_DRIVER)
+            get_property(others GLOBAL PROPERTY ${item}_OTHERS)
             string(APPEND sessions "${n}\t${status}\t${name}\t${driver}\n")
             if(NOT driver STREQUAL "")
                 list(APPEND drivers_run "${driver}")
@@ -351,6 +362,7 @@ ${indent}${lessons_given_end}\n" problem)
             endif()
             lessons_write_if_changed("${dir}/session-${n}.input" "${input}")
             lessons_write_if_changed("${dir}/session-${n}.output" "${output}")
+            lessons_write_if_changed("${dir}/session-${n}.others" "${others}")
             if(sample)
                 math(EXPR samples "${samples} + 1")
                 unset(problem)
@@ -472,16 +484,19 @@ function(lessons_task_test test program id text verdict sanitize)
     set_tests_properties(${test} PROPERTIES ENVIRONMENT LC_ALL=C TIMEOUT 120)
 endfunction()
 
-# lessons_task_verdict(<program> <id> <verdict> [FROM START|SOLVED] [BY_CHECK]
+# lessons_task_verdict(<program> <id> <verdict> [CASE <name>] [FROM START|SOLVED] [BY_CHECK]
 #                      [SAYS <pattern>] [SAYS_NOT <pattern>]
 #                      [REPLACE <text> WITH <text> [ALSO_REPLACE <text> ALSO_WITH <text>]])
 # For the tests: a copy of a learner's, made from the task's starting copy or (by default) our
 # solution with these edits, and the verdict the check must give it, with words that match
 # SAYS and that do not match SAYS_NOT, which the compiler's messages that it shows must not
 # match either. BY_CHECK has the check compile the copy, as for a learner, instead of the build.
+# The test is Checker.<verdict>.<program>, then .<name> where a CASE names it, or a number for a
+# second copy with the same verdict. A copy that must pass, leak or be stopped by a sanitizer is
+# built with the sanitizers, as ./run --make builds a learner's.
 function(lessons_task_verdict program id verdict)
     cmake_parse_arguments(PARSE_ARGV 3 arg "BY_CHECK"
-                          "FROM;SAYS;SAYS_NOT;REPLACE;WITH;ALSO_REPLACE;ALSO_WITH" "")
+                          "CASE;FROM;SAYS;SAYS_NOT;REPLACE;WITH;ALSO_REPLACE;ALSO_WITH" "")
     if(NOT lessons_check_tasks)
         return()
     endif()
@@ -491,15 +506,20 @@ function(lessons_task_verdict program id verdict)
         set(file "start.cpp")
     endif()
     set(test Checker.${verdict}.${program})
-    # A second copy with the same verdict for the same program is numbered: ...staff_roster.2.
-    get_property(count GLOBAL PROPERTY LESSONS_VERDICTS_${verdict}_${program})
-    if(count)
-        math(EXPR count "${count} + 1")
-        string(APPEND test ".${count}")
+    if(DEFINED arg_CASE)
+        string(APPEND test ".${arg_CASE}")
     else()
-        set(count 1)
+        # A second copy with the same verdict for the same program, unnamed, is numbered:
+        # ...staff_roster.2.
+        get_property(count GLOBAL PROPERTY LESSONS_VERDICTS_${verdict}_${program})
+        if(count)
+            math(EXPR count "${count} + 1")
+            string(APPEND test ".${count}")
+        else()
+            set(count 1)
+        endif()
+        set_property(GLOBAL PROPERTY LESSONS_VERDICTS_${verdict}_${program} ${count})
     endif()
-    set_property(GLOBAL PROPERTY LESSONS_VERDICTS_${verdict}_${program} ${count})
     file(READ "${dir}/${file}" text)
     foreach(pair IN ITEMS "REPLACE;WITH" "ALSO_REPLACE;ALSO_WITH")
         list(GET pair 0 old)
@@ -521,13 +541,22 @@ the text of its edit ${problem} ${file}:\n${arg_${old}}\n")
         endif()
     endforeach()
     set(sanitize FALSE)
-    if(verdict STREQUAL "sanitizer")
-        if(NOT lessons_sanitizers_missing STREQUAL "")
-            add_test(NAME ${test} COMMAND ${CMAKE_COMMAND} -E echo
-                     "Skipped: ${lessons_sanitizers_missing}, which this verdict needs")
-            set_tests_properties(${test} PROPERTIES SKIP_REGULAR_EXPRESSION "Skipped: ")
-            return()
-        endif()
+    set(missing "")
+    if(verdict MATCHES "^(sanitizer|leak)$")
+        set(missing "${lessons_sanitizers_missing}")
+    endif()
+    # LeakSanitizer, which AddressSanitizer runs as a program ends, is on by default on Linux
+    # only: it is off on macOS, and cl's AddressSanitizer has none.
+    if(verdict STREQUAL "leak" AND missing STREQUAL "" AND NOT CMAKE_SYSTEM_NAME STREQUAL "Linux")
+        set(missing "LeakSanitizer is on by default on Linux only")
+    endif()
+    if(NOT missing STREQUAL "")
+        add_test(NAME ${test} COMMAND ${CMAKE_COMMAND} -E echo
+                 "Skipped: ${missing}, which this verdict needs")
+        set_tests_properties(${test} PROPERTIES SKIP_REGULAR_EXPRESSION "Skipped: ")
+        return()
+    endif()
+    if(verdict MATCHES "^(sanitizer|leak|passes)$" AND lessons_sanitizers_missing STREQUAL "")
         set(sanitize TRUE)
     endif()
     lessons_task_test(${test} ${program} ${id} "${text}" ${verdict} ${sanitize} "${arg_SAYS}"

@@ -18,10 +18,11 @@
 //     class has no objects.
 //
 // Make (./run --make blueprint_demo ID makes it in a copy of your own, then checks it):
-//   second-class: add a second concrete class, SketchDerived, whose showDefinition writes
-//     "Definition: A derived class gives the interface a body of its own.", and put one in the
-//     list of blueprints after the ConcreteDerived. Your copy's main shows each blueprint
-//     through a pointer to AbstractBase, in lines marked as given that stay as they are:
+//   second-class: add a second concrete class, SketchDerived, derived from AbstractBase, whose
+//     showDefinition writes "Definition: A derived class gives the interface a body of its
+//     own.", and put one in the list of blueprints after the ConcreteDerived. Your copy's main
+//     shows each blueprint through a pointer to AbstractBase, in lines marked as given that
+//     stay as they are:
 //       Definition: An Abstract class provides a common interface.
 //       ...
 //       3. Acts as a blueprint for derived classes.

@@ -18,9 +18,10 @@
 //     so the promise holds.
 //
 // Make (./run --make family_heritage ID makes it in a copy of your own, then checks it):
-//   grandchild: add a fourth generation, Mjukuu (grandchild), derived from Mtoto, with 5
-//     ng'ombe (cattle) of its own. Its onyeshaMali ("show wealth") writes what onyeshaUrithi
-//     writes, then the cattle; main creates a Mjukuu and calls it:
+//   grandchild: add a fourth generation, Mjukuu (grandchild), derived from Mtoto, with cattle
+//     of its own: a protected int ngombe, 5, so that a fifth generation could reach it too. Its
+//     onyeshaMali ("show wealth") writes what onyeshaUrithi writes, then the cattle. Then let
+//     main print a Mjukuu's wealth (a Mjukuu in place of the Mtoto, and its onyeshaMali):
 //       Jina la Ukoo: Zorimba
 //       Mali niliyorithi: Hekari 2 za kiwanja.
 //       Ng'ombe: 5

@@ -19,9 +19,10 @@
 //     the bases are built in the order they are listed, and torn down in the reverse order.
 //
 // Make (./run --make skills_card ID makes it in a copy of your own, then checks it):
-//   third-base: add a third skill, a base class Writing whose writingTool is "Markdown", after
-//     Graphics among ZorimbaTech's bases. onyeshaKazi writes a third line with it ("I also use
-//     Markdown to write documents"):
+//   third-base: add a third skill, a base class Writing with a protected std::string
+//     writingTool, "Markdown", as the other two hold theirs, and list it after Graphics among
+//     ZorimbaTech's bases. onyeshaKazi writes a third line with it ("I also use Markdown to
+//     write documents"):
 //       Mimi huku natumia: C++ kuandika mifumo.
 //       Na huku natumia: Adobe Photoshop kutengeneza Logo.
 //       Pia natumia: Markdown kuandika nyaraka.

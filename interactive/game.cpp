@@ -13,8 +13,10 @@
 //     stops it.)
 //
 // Make (./run --make game ID makes it in a copy of your own, then checks it):
-//   quit: let the player leave without a game: add the menu line "'q' to quit", and when q is
-//     typed, write "Bye!" and end, with no move drawn for the computer:
+//   quit: let the player leave without a game: add the menu line "'q' to quit" after the other
+//     three, and when q is typed, write "Bye!" and end there, before any move is shown. r, p and
+//     s still play the game, a capital Q is no move, and the end of input still ends it without
+//     a word:
 //       Rock-paper-scissors Game!
 //       Choose one of the following
 //       ************************

@@ -12,9 +12,10 @@
 //     score 0%: dividing an int by an int drops the fraction before the multiplication.
 //
 // Make (./run --make quiz ID makes it in a copy of your own, then checks it):
-//   fifth-question: add a fifth question, "5.What ends a statement in c++?: ", with the options
-//     "A.a full stop", "B.a semicolon", "C.a colon" and "D.a new line"; its answer is B. The
-//     score is then out of five:
+//   fifth-question: add a fifth question, "5.What ends a statement in c++?: ", with a fifth row
+//     of options, "A.a full stop", "B.a semicolon", "C.a colon" and "D.a new line"; its answer
+//     is B. The score is then out of five, and input that ends early still marks each question
+//     left as wrong, as it does now:
 //       ...
 //       > c b a b b
 //       correct!

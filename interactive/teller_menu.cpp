@@ -22,7 +22,8 @@
 // Make (./run --make teller_menu ID makes it in a copy of your own, then checks it):
 //   withdraw-limit: let one withdrawal take at most 1000: refuse a larger amount with the line
 //     "Withdrawal limit is Tsh 1000", and leave the balance as it is. An amount above the
-//     balance is still refused as an insufficient balance, before the limit is looked at:
+//     balance is still refused as an insufficient balance, before the limit is looked at; all
+//     else stays as it is now, text for an amount and the end of input included:
 //       ...
 //       4. Exit
 //       > 2

@@ -10,7 +10,8 @@
 //
 // Make (./run --make age_gate ID makes it in a copy of your own, then checks it):
 //   senior: add a verdict for 65 to 99, "Welcome, senior guest". 100 and more is still too
-//     long, and 18 to 64 still allowed:
+//     long, 18 to 64 still allowed, and all else as it is now: under 18, below 0, text instead of
+//     a number (which counts as 0), a number beyond an int, and the end of input:
 //       Enter your age
 //       > 70
 //       Welcome, senior guest

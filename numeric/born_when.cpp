@@ -17,8 +17,10 @@
 //
 // Make (./run --make born_when ID makes it in a copy of your own, then checks it):
 //   current-year: ask for the current year too, and count from it instead of from 2025: after
-//     the years, write "Enter the current year" on a line, read it, and write the birth year.
-//     If input ends before the current year, end there, as it does before the years:
+//     the years, write "Enter the current year" on a line, read it into an int (that starts at
+//     0, as years does), and write the current year minus the years, exact for any two ints. If
+//     input ends before the current year, end there, as it does before the years. Text typed
+//     instead of a number counts as 0, and after it the stream reads nothing more:
 //       Enter Your Year
 //       > 25
 //       Enter the current year

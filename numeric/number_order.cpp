@@ -20,9 +20,10 @@
 //     read past the end.
 //
 // Make (./run --make number_order ID makes it in a copy of your own, then checks it):
-//   print-function: move the printing into a function, printNumbers(const int* items, int
-//     itemCount), that writes the numbers separated by ", " and ends the line, and print the
-//     numbers with it both before and after sorting:
+//   print-function: move the printing into a function, void printNumbers(const int* items,
+//     int itemCount), that writes the first itemCount numbers separated by ", " and ends the
+//     line (with no numbers, it writes the line end alone). Then let main print the numbers
+//     before and after sorting, a line each (printNumbers does it):
 //       10, 1, 3, 7, 8, 9, 2, 4, 11, 12
 //       1, 2, 3, 4, 7, 8, 9, 10, 11, 12
 

@@ -16,8 +16,10 @@
 //     only reads the prices, so the promise holds.
 //
 // Make (./run --make price_total ID makes it in a copy of your own, then checks it):
-//   average: add getAverage(double* items, int itemCount), which works out the average price
-//     with getTotal (and returns 0 for no prices at all), and write it on a second line:
+//   average: add double getAverage(double* items, int itemCount), which returns the average of
+//     the first itemCount prices (getTotal can do half the work), or 0 for no prices at all.
+//     Then let main write the average on a second line, after "Average: Tsh", with no line end
+//     after it (getAverage gives it):
 //       Tsh150.84
 //       Average: Tsh37.71
 

@@ -14,7 +14,10 @@
 //
 // Make (./run --make person_setters ID makes it in a copy of your own, then checks it):
 //   typed-names: let main ask for the names instead of setting fixed ones: write "First name:"
-//     on a line and read a word, then "Last name:" and a word, and set them through the setters:
+//     on a line and read a word, then "Last name:" and a word, and set them through the setters;
+//     the line that writes the full name stays as it is. A word is what std::cin >> reads into
+//     a string, after any blanks and empty lines. A name that input ends before stays empty, as
+//     a name never set is:
 //       First name:
 //       > Neema
 //       Last name:

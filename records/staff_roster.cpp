@@ -2,9 +2,12 @@
 //
 // A Person and an Employee (a Person with a department) are put into one list of Person
 // pointers. Person::printPeople only knows them as Persons, yet the Employee still prints its
-// department: printInfo is virtual, so each call through a pointer (or a reference) runs the
-// version of the object's own class. Notice that the list holds addresses only; the objects
-// themselves belong to main.
+// department: printInfo is virtual, so a call through a pointer (or a reference) runs the version
+// of the object's own class. Two kinds of call do not: one that names a class
+// (`Employee::printInfo()` runs Employee's, whatever the object), and one made in a constructor or
+// a destructor, which runs the version of the class whose constructor or destructor is running,
+// since the parts of the object that derived classes add are not built yet, or already gone.
+// Notice that the list holds addresses only; the objects themselves belong to main.
 //
 // Try (./run --try staff_roster ID makes the change in a copy and runs it):
 //   no-virtual: delete `virtual` (and Employee's `override`). The Employee then prints as a
@@ -18,8 +21,9 @@
 //     Person, not of the Employee that was made. GCC and Clang warn of it; the program may well
 //     seem to work, but AddressSanitizer stops it at the delete. The cure: give Person a
 //     `virtual ~Person() = default;`, and the same delete is well defined and the sanitizer
-//     silent. An object deleted through a pointer to its base needs that base to have a public
-//     virtual destructor (or a protected non-virtual one, which forbids such a delete).
+//     silent. A base whose objects may be deleted through a pointer to it needs a public virtual
+//     destructor; a base that is never meant to be used so can instead make its destructor
+//     protected and non-virtual, and then such a delete does not compile.
 //
 // Make (./run --make staff_roster ID makes it in a copy of your own, then checks it):
 //   manager: add a Manager, an Employee who leads a team. It is made as Manager(first, last,

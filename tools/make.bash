@@ -11,7 +11,8 @@ task_line() {
     awk -F'\t' -v name="$1" -v id="$2" '$1 == name && $2 == id' "$tree/tasks.txt"
 }
 
-# A task's entry in mine/progress.txt: "<name> <id> hints=<n> passed=<checksum of the copy>".
+# A task's entry in mine/progress.txt: "<name> <id> hints=<n> passed=<checksum of the copy>",
+# the copy as it last passed ("-" before it ever has).
 progress_of() {
     [ -f "$progress" ] && awk -v name="$1" -v id="$2" '$1 == name && $2 == id' "$progress"
 }
@@ -49,16 +50,30 @@ checksum() {
     cksum <"$1" | awk '{ print $1 "-" $2 }'
 }
 
-# The state of a task: not started (no copy), started, or passes (the copy as it last passed).
+# The state of a task: not started (no copy), started, passes (the copy is as it last passed),
+# or "passed, changed since": a pass is kept, whatever comes after it (an edit, a check that
+# fails, a --reset), since the task was done.
 task_state() {
-    local copy="$root/$3"
-    if [ ! -f "$copy" ]; then
-        echo "not started"
-    elif [ "$(progress_field "$1" "$2" passed)" = "$(checksum "$copy")" ]; then
+    local copy="$root/$3" passed
+    passed="$(progress_field "$1" "$2" passed)"
+    if [ "$passed" != - ] && [ -f "$copy" ] && [ "$passed" = "$(checksum "$copy")" ]; then
         echo "passes"
-    else
+    elif [ "$passed" != - ]; then
+        echo "passed, changed since"
+    elif [ -f "$copy" ]; then
         echo "started"
+    else
+        echo "not started"
     fi
+}
+
+# in_column LABEL TEXT: the label in a column of its own, and the text beside it folded within
+# 100 columns, each further line under the first.
+in_column() {
+    printf '%s\n' "$2" | fold -s -w 81 | awk -v label="$1" '
+        { sub(/ +$/, "") }
+        NR == 1 { printf "  %-16s %s\n", label, $0; next }
+        { printf "%19s%s\n", "", $0 }'
 }
 
 list_tasks() {
@@ -76,14 +91,12 @@ list_tasks() {
         found=yes
         state="$(task_state "$name" "$id" "$copy")"
         if [ -n "$only" ]; then
-            printf '  %-16s %s (%s)\n' "$id" "$summary" "$state" | fold -s -w 100 |
-                sed '2,$s/^/                   /'
+            in_column "$id" "$summary ($state)"
         else
             printf '  %-16s %-16s %s\n' "$name" "$id" "$state"
         fi
         if [ "$stale" != "-" ]; then
-            printf '  %-16s unavailable: %s\n' "" "${stale%:}" | fold -s -w 100 |
-                sed '2,$s/^/                   /'
+            in_column "" "unavailable: ${stale%:}"
         fi
     done <"$tree/tasks.txt"
     if [ -z "$found" ]; then
@@ -220,7 +233,6 @@ check_task() {
             "lists the other tasks."
         return 0
     fi
-    keep_progress "$name" "$id" passed -
     if [ -z "${watching:-}" ]; then
         say "check it again after a change: ./run --make $name $id (--full shows the whole" \
             "session, --hint a hint)."
@@ -235,6 +247,12 @@ tell_report() {
     finding="$(sanitizer_finding "$1" "$2")"
     if [ "$3" = crashed ]; then
         say "it crashed${finding:-, and a sanitizer caught it}. The sanitizer's report:"
+    elif [ "$3" = leak ]; then
+        # The words name the place: ": memory made with `new` at FILE:LINE is never given back".
+        local words="${finding#: }"
+        say "it wrote just what was expected, but ${words% (memory leaks)}: a leak, which" \
+            "LeakSanitizer finds as the program ends. Give it back once it is no longer needed" \
+            "(delete for new, delete[] for new[]), or make the object without new. Its report:"
     else
         say "a sanitizer stopped it${finding}. That is undefined behaviour, though what was" \
             "written so far may look right. The sanitizer's report:"
@@ -282,8 +300,8 @@ confirm() {
 
 show_solution() {
     local name="$1" id="$2" copy="$3" folder="$4"
-    if [ "$(task_state "$name" "$id" "$copy")" != passes ] &&
-       ! confirm "your copy does not pass yet. See our solution all the same?"; then
+    if [ "$(progress_field "$name" "$id" passed)" = - ] &&
+       ! confirm "your copy has not passed yet. See our solution all the same?"; then
         return 1
     fi
     command -v diff >/dev/null || fail "showing the solution needs diff, which is not installed"
@@ -297,7 +315,6 @@ reset_task() {
     local old
     old="${copy%.cpp}.old-$(date +%Y%m%d-%H%M%S).cpp"
     mv "$root/$copy" "$root/$old"
-    keep_progress "$1" "$2" passed -
     say "your copy so far is now $old."
     start_task "$1" "$2" "$copy" "$folder"
 }

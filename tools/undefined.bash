@@ -49,10 +49,10 @@ run_undefined() {
     if [ "$full" != yes ]; then
         settings+=("ASAN_OPTIONS=print_legend=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}")
     fi
-    env ${settings[@]+"${settings[@]}"} "$folder/$name" "$@" <"$input" 2>"$work/report" ||
-        status=$?
+    env ${settings[@]+"${settings[@]}"} "$folder/$name" "$@" <"$input" >"$work/checked" \
+        2>"$work/report" || status=$?
+    show_written "$work/checked"
     if [ -s "$work/report" ]; then
-        printf '\n' >&2
         if [ "$full" = yes ]; then
             rule "the sanitizer's report"
             cat "$work/report" >&2
@@ -80,6 +80,17 @@ run_undefined() {
     exit "$status"
 }
 
+# show_written FILE: what a run wrote, then a line end of ./run's own (a blank line, or the end of
+# a last line that has none); "(nothing)" where it wrote nothing, so that an empty run is seen.
+show_written() {
+    if [ -s "$1" ]; then
+        cat "$1"
+        printf '\n' >&2
+    else
+        echo "(nothing)" >&2
+    fi
+}
+
 # run_unchecked WORK PROGRAM INPUT [ARGS...]: runs PROGRAM with INPUT as its standard input,
 # stops it after unchecked_seconds, and shows what it wrote, "(nothing)" for nothing, and how it
 # ended where that was not well. WORK is a folder for its output.
@@ -96,12 +107,7 @@ run_unchecked() {
     wait "$pid" 2>/dev/null || status=$?  # no words from bash on a crash: ours follow
     kill "$watcher" 2>/dev/null || true
     wait "$watcher" 2>/dev/null || true
-    if [ -s "$work/unchecked" ]; then
-        cat "$work/unchecked"
-        printf '\n' >&2  # a blank line, or the end of a last line that has none
-    else
-        echo "(nothing)" >&2
-    fi
+    show_written "$work/unchecked"
     # What a program writes waits in a buffer until it is flushed (std::endl flushes), so a
     # program that is stopped loses what is still waiting there.
     local lost="what it wrote last may be lost with it, if it was still waiting in a buffer"
@@ -191,10 +197,11 @@ trimmed_report() {
 
 # What a sanitizer's REPORT on the program NAME found, and where, in plain words with the
 # sanitizer's own name in brackets: " at number_order.cpp:27: a read past the end of an array
-# (stack-buffer-overflow)", or without the place (": a read ...") where the report names none.
-# Empty when the report names no fault.
+# (stack-buffer-overflow)", or without the place (": a read ...") where the report names none;
+# for a leak, the place stands within the words (": memory made with `new` at x.cpp:9 is never
+# given back (memory leaks)"). Empty when the report names no fault.
 sanitizer_finding() {
-    local report="$1" name="$2" fault access side place
+    local report="$1" name="$2" fault access side place made=""
     fault="$(sed -n -e 's/.*ERROR: LeakSanitizer: detected \(memory leaks\).*/\1/p' \
                     -e 's/.*ERROR: [A-Za-z]*Sanitizer: \([A-Za-z-]*\).*/\1/p' \
                     -e 's/.*runtime error: \([^:]*\).*/\1/p' "$report" | head -n 1)"
@@ -213,16 +220,30 @@ sanitizer_finding() {
         fault="SEGV on a null pointer"
     fi
     place="$(grep -o "$name\.cpp:[0-9]*" "$report" | head -n 1 || true)"
+    if [ "$fault" = "memory leaks" ]; then
+        # How the first leak's memory was made: the first frame under its heading.
+        made="$(awk '/^(Direct|Indirect) leak/ { found = 1; next }
+                     found && / #0 / { print; exit }' "$report")"
+        case "$made" in
+        *"operator new[]"* | *"operator new []"*) made="new[]" ;;
+        *"operator new"*) made="new" ;;
+        *) made="malloc" ;;
+        esac
+    fi
     local words
-    words="$(fault_in_words "$fault" "$access" "$side")"
+    words="$(fault_in_words "$fault" "$access" "$side" "$made" "$place")"
+    if [ -n "$made" ]; then
+        place=""
+    fi
     echo "${place:+ at $place}: ${words:-$fault}${words:+ ($fault)}"
 }
 
-# fault_in_words FAULT ACCESS SIDE: a sanitizer's name for a fault, in plain words; empty for
-# one that is not in the table. ACCESS is "a read", "a write" or "a read or write"; SIDE is
-# "past the end of" or "before the start of".
+# fault_in_words FAULT ACCESS SIDE [MADE PLACE]: a sanitizer's name for a fault, in plain words;
+# empty for one that is not in the table. ACCESS is "a read", "a write" or "a read or write";
+# SIDE is "past the end of" or "before the start of". For a leak, MADE is how the memory was
+# made (new, new[] or malloc), and PLACE where, if the report names it.
 fault_in_words() {
-    local access="$2" side="$3"
+    local access="$2" side="$3" made="${4:-new}" place="${5:-}"
     case "$1" in
     stack-buffer-overflow | stack-buffer-underflow | heap-buffer-overflow | \
     global-buffer-overflow) echo "$access $side an array" ;;
@@ -237,7 +258,7 @@ fault_in_words() {
         echo "memory given back otherwise than it was taken (delete for new[], say)" ;;
     "SEGV on a null pointer") echo "$access through a null pointer" ;;
     SEGV) echo "$access of memory that the program does not own (through a bad pointer, say)" ;;
-    "memory leaks") echo "objects made with new and never deleted" ;;
+    "memory leaks") echo "memory made with \`$made\`${place:+ at $place} is never given back" ;;
     "signed integer overflow" | "negation of "*) echo "a result too large for its type" ;;
     "division by zero" | "integer divide by zero") echo "a division by zero" ;;
     "shift exponent "*) echo "a shift by more bits than its type has" ;;
