@@ -203,7 +203,8 @@ explain_messages() {
     mkdir -p "$tree/messages"
     printf '%s\n' "$messages" >"$saved"
     if words="$(cmake -DMESSAGES="$saved" -DCOMPILER="$(one_file_words compiler)" \
-                      -DFOLDER="$messages_folder" -P "$root/cmake/Explain.cmake" 2>&1)"; then
+                      -DFOLDER="$messages_folder" -DRECIPE="$tree/one-file.txt" \
+                      -P "$root/cmake/Explain.cmake" 2>&1)"; then
         if [ -n "$words" ]; then
             printf '%s\n' "$words" | fold_text >&2
         fi
