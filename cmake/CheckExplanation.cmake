@@ -4,7 +4,8 @@
 # build tree compiles a one-file program (its one-file.txt), the entry's tiny program must get
 # that entry's explanation, at that line of the program, and no other. With ENTRY empty, the
 # program has a fault that the catalogue does not know, and must get no explanation at all.
-# With OR_NONE on, the program is a near miss of the entry ENTRY, and may also get none.
+# With OR_NONE on, the program is a near miss, and must get one of the entries in ENTRY (a list
+# with commas) or none.
 # Run in the C locale, as ./run compiles.
 
 include(${CMAKE_CURRENT_LIST_DIR}/Explain.cmake)
@@ -21,9 +22,13 @@ lessons_compile_one(RECIPE "${RECIPE}" FOLDER "${folder}" SOURCE "${file}"
 lessons_explain_messages("${messages}" "${family}" "${folder}" found text)
 
 set(expected "")
-if(NOT ENTRY STREQUAL "")
-    set(expected "${ENTRY} ${file}:${LINE}")
-endif()
+string(REPLACE "," ";" entries "${ENTRY}")
+foreach(entry IN LISTS entries)
+    if(found STREQUAL "${entry} ${file}:${LINE}" OR expected STREQUAL "")
+        set(expected "${entry} ${file}:${LINE}")
+        set(ENTRY ${entry})
+    endif()
+endforeach()
 # An entry whose mend is an edit (PROVE) states that mend only where the edit, made in a scratch
 # copy and compiled, mends the fault: its own program must get it.
 if(NOT ENTRY STREQUAL "" AND found STREQUAL expected)
