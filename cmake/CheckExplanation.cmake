@@ -31,7 +31,7 @@ foreach(entry IN LISTS entries)
 endforeach()
 # An entry whose mend is an edit (PROVE) states that mend only where the edit, made in a scratch
 # copy and compiled, mends the fault: its own program must get it.
-if(NOT ENTRY STREQUAL "" AND found STREQUAL expected)
+if(NOT ENTRY STREQUAL "" AND NOT OR_NONE AND found STREQUAL expected)
     get_property(edit GLOBAL PROPERTY LESSONS_EXPLAIN_${ENTRY}_PROVE)
     if(NOT "${edit}" STREQUAL "" AND NOT text MATCHES "\n\./run: the usual mend: ")
         message(FATAL_ERROR "${file}, compiled by ${family}: the mend of ${ENTRY} (${edit}) "
