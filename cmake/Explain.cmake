@@ -20,6 +20,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/CompileOne.cmake)
 
 set(lessons_explain_table "${CMAKE_CURRENT_LIST_DIR}/../explain/CMakeLists.txt")
 set(lessons_explain_check "${CMAKE_CURRENT_LIST_DIR}/CheckExplanation.cmake")
+set(lessons_explain_tidy_check "${CMAKE_CURRENT_LIST_DIR}/CheckTidy.cmake")
 
 # The kinds of place an entry may point to; see explain/CMakeLists.txt.
 set(lessons_explain_places error semicolon unclosed-brace extra-brace initializer-list)
@@ -989,6 +990,18 @@ function(lessons_explain_tests)
         # The messages are matched as the C locale writes them, as ./run reads them.
         set_tests_properties(${test} PROPERTIES ENVIRONMENT LC_ALL=C TIMEOUT 120)
     endforeach()
+
+    # How ./run trims the messages before its plain words.
+    find_program(lessons_bash bash)
+    if(lessons_bash)
+        file(MAKE_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}/tidy")
+        add_test(NAME Explain.messages-tidied
+            COMMAND ${CMAKE_COMMAND} -DRECIPE=${PROJECT_BINARY_DIR}/one-file.txt
+                    -DFOLDER=${CMAKE_CURRENT_BINARY_DIR}/tidy
+                    -DTOOLS=${PROJECT_SOURCE_DIR}/tools/common.bash
+                    -P "${lessons_explain_tidy_check}")
+        set_tests_properties(Explain.messages-tidied PROPERTIES ENVIRONMENT LC_ALL=C TIMEOUT 120)
+    endif()
 endfunction()
 
 if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
