@@ -5,7 +5,7 @@
 # that entry's explanation, at that line of the program, and no other. With ENTRY empty, the
 # program has a fault that the catalogue does not know, and must get no explanation at all.
 # With OR_NONE on, the program is a near miss, and must get one of the entries in ENTRY (a list
-# with commas) or none.
+# with commas) or none; with UNPROVEN on too, without the entry's mend.
 # Run in the C locale, as ./run compiles.
 
 include(${CMAKE_CURRENT_LIST_DIR}/Explain.cmake)
@@ -38,6 +38,11 @@ if(NOT ENTRY STREQUAL "" AND NOT OR_NONE AND found STREQUAL expected)
                             "did not mend it, so it was not stated.\n"
                             "The compiler's messages:\n${messages}\nThe explanation:\n${text}")
     endif()
+endif()
+if(UNPROVEN AND found STREQUAL expected AND text MATCHES "\n\./run: the usual mend: ")
+    message(FATAL_ERROR "${file}, compiled by ${family}: the mend of ${ENTRY} was said, but it "
+                        "does not mend this program.\nThe compiler's messages:\n${messages}\n"
+                        "The explanation:\n${text}")
 endif()
 if(OR_NONE AND found STREQUAL "")
     set(expected "")

@@ -25,7 +25,8 @@ set(lessons_explain_tidy_check "${CMAKE_CURRENT_LIST_DIR}/CheckTidy.cmake")
 # The kinds of place an entry may point to; see explain/CMakeLists.txt.
 set(lessons_explain_places error semicolon unclosed-brace extra-brace initializer-list)
 # The edits that an entry's mend may be proven by; see explain/CMakeLists.txt.
-set(lessons_explain_edits semicolon std include const-drop const-add brace-add brace-drop)
+set(lessons_explain_edits
+    semicolon std include const-drop const-add brace-add brace-drop public)
 
 # lessons_explain(<id> [ANY_ERROR] [GCC <pattern>] [CLANG <pattern>] MEANS <words>
 #                 [WHERE <place>] [PROVE <edit> [GUESS]] MEND <words> EXAMPLE <program>)
@@ -51,12 +52,14 @@ function(lessons_explain_unknown name)
     set_property(GLOBAL PROPERTY LESSONS_EXPLAIN_UNKNOWN_${name} "${arg_EXAMPLE}")
 endfunction()
 
-# lessons_explain_near(<name> [RIGHT <id>...] EXAMPLE <program>)
+# lessons_explain_near(<name> [RIGHT <id>... [UNPROVEN]] EXAMPLE <program>)
 # A near miss: a program with another fault than an entry's, whose message is the same or
 # alike. It must get one of the entries <id>, at its line marked "// <- here", or no
-# explanation; without RIGHT, none. (Its mend, where the entry proves it, may go unsaid.)
+# explanation; without RIGHT, none. Its mend, where the entry proves it, may go unsaid; with
+# UNPROVEN, it must: the entry's edit does not mend this program.
 function(lessons_explain_near name)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "" "EXAMPLE" "RIGHT")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "UNPROVEN" "EXAMPLE" "RIGHT")
+    set_property(GLOBAL PROPERTY LESSONS_EXPLAIN_UNPROVEN_${name} "${arg_UNPROVEN}")
     set_property(GLOBAL APPEND PROPERTY LESSONS_EXPLAIN_UNKNOWN ${name})
     set_property(GLOBAL PROPERTY LESSONS_EXPLAIN_UNKNOWN_${name} "${arg_EXAMPLE}")
     set_property(GLOBAL PROPERTY LESSONS_EXPLAIN_RIGHT_${name} "${arg_RIGHT}")
@@ -710,7 +713,31 @@ function(lessons_explain_mend id n mend_var)
         if("${edit_line}" STREQUAL "")
             set(edit_line ${d${n}_line})
         endif()
-        if(edit STREQUAL "const-drop")
+        if(edit STREQUAL "public")
+            # The one class head in the file whose first base is not public: `class Child :
+            # Parent`, or `: private Parent` or `: protected Parent` in a class or a struct.
+            set(edit_line "")
+            set(index 0)
+            set(head "^(.*(class|struct)[ \t]+[A-Za-z0-9_]+[ \t]*(final[ \t]*)?:[ \t]*)")
+            foreach(line IN LISTS lines)
+                math(EXPR index "${index} + 1")
+                lessons_explain_restore(line)
+                string(REGEX REPLACE "//.*" "" line "${line}")
+                if(line MATCHES "${head}(private|protected)[ \t]" OR
+                   (line MATCHES "${head}[A-Za-z_]" AND CMAKE_MATCH_2 STREQUAL "class" AND
+                    NOT line MATCHES "${head}(public|virtual)[^A-Za-z0-9_]"))
+                    if(NOT "${edit_line}" STREQUAL "")
+                        return()  # more than one: which is meant is not known
+                    endif()
+                    string(REGEX MATCH "${head}" prefix "${line}")
+                    string(LENGTH "${CMAKE_MATCH_1}" edit_at)
+                    set(edit_line ${index})
+                endif()
+            endforeach()
+            if("${edit_line}" STREQUAL "")
+                return()
+            endif()
+        elseif(edit STREQUAL "const-drop")
             # The member function's `const`: on the nearest line at or above the error whose code
             # ends its parameters with one.
             set(edit_line "")
@@ -778,6 +805,12 @@ function(lessons_explain_mend id n mend_var)
                 return()
             endif()
             set(insert " const")
+        elseif(edit STREQUAL "public")
+            string(SUBSTRING "${text}" ${edit_at} -1 tail)
+            string(REGEX REPLACE "^(private|protected)[ \t]+" "" tail "${tail}")
+            string(SUBSTRING "${text}" 0 ${edit_at} head)
+            set(text "${head}${tail}")
+            set(insert "public ")
         elseif(edit STREQUAL "brace-drop")
             string(FIND "${text}" "}" edit_at)
             math(EXPR after "${edit_at} + 1")
@@ -840,9 +873,11 @@ function(lessons_explain_mend id n mend_var)
             if(NOT CMAKE_MATCH_1 STREQUAL file)
                 continue()
             endif()
+            set(error_line ${CMAKE_MATCH_2})
+            set(error_message "${CMAKE_MATCH_4}")
             # A brace added moves the lines after it: its error is looked for anywhere.
-            if(CMAKE_MATCH_2 EQUAL edit_line OR (CMAKE_MATCH_4 STREQUAL d${n}_message AND
-               (CMAKE_MATCH_2 EQUAL d${n}_line OR edit MATCHES "^brace-")))
+            if(error_line EQUAL edit_line OR (error_message STREQUAL d${n}_message AND
+               (error_line EQUAL d${n}_line OR edit MATCHES "^brace-")))
                 return()
             endif()
         endforeach()
@@ -930,7 +965,9 @@ function(lessons_explain_tests)
         endif()
         list(APPEND seen ${id})
         set(or_none OFF)
+        set(unproven OFF)
         if(id IN_LIST unknown)
+            get_property(unproven GLOBAL PROPERTY LESSONS_EXPLAIN_UNPROVEN_${id})
             get_property(example GLOBAL PROPERTY LESSONS_EXPLAIN_UNKNOWN_${id})
             get_property(expect GLOBAL PROPERTY LESSONS_EXPLAIN_RIGHT_${id})
             get_property(unparsed GLOBAL PROPERTY LESSONS_EXPLAIN_UNPARSED_${id})
@@ -1013,7 +1050,7 @@ function(lessons_explain_tests)
         add_test(NAME ${test}
             COMMAND ${CMAKE_COMMAND} -DRECIPE=${PROJECT_BINARY_DIR}/one-file.txt
                     -DSOURCE=${source} "-DENTRY=${expect}" "-DLINE=${marked}"
-                    -DOR_NONE=${or_none} -P "${lessons_explain_check}")
+                    -DOR_NONE=${or_none} -DUNPROVEN=${unproven} -P "${lessons_explain_check}")
         # The messages are matched as the C locale writes them, as ./run reads them.
         set_tests_properties(${test} PROPERTIES ENVIRONMENT LC_ALL=C TIMEOUT 120)
     endforeach()
