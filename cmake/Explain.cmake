@@ -26,7 +26,7 @@ set(lessons_explain_tidy_check "${CMAKE_CURRENT_LIST_DIR}/CheckTidy.cmake")
 set(lessons_explain_places error semicolon unclosed-brace extra-brace initializer-list)
 # The edits that an entry's mend may be proven by; see explain/CMakeLists.txt.
 set(lessons_explain_edits
-    semicolon std include const-drop const-add brace-add brace-drop public)
+    semicolon std include const-drop const-add brace-add brace-drop public paren)
 
 # lessons_explain(<id> [ANY_ERROR] [GCC <pattern>] [CLANG <pattern>] MEANS <words>
 #                 [WHERE <place>] [PROVE <edit> [GUESS]] MEND <words> EXAMPLE <program>)
@@ -821,6 +821,9 @@ function(lessons_explain_mend id n mend_var)
         elseif(edit STREQUAL "std")
             lessons_explain_byte("${text}" ${d${n}_column} ${compiler} edit_at)
             set(insert "std::")
+        elseif(edit STREQUAL "paren")
+            lessons_explain_byte("${text}" ${d${n}_column} ${compiler} edit_at)
+            set(insert ")")
         else()
             set(insert ";")
         endif()
