@@ -356,7 +356,8 @@ endfunction()
 # `}`, or more code follows on the line), or where the `;` would stand before a `{`: then the
 # fault is not a missing `;` after all. `if ((age > 9) {` and `else (age > 9) {` get "expected
 # ';' before '{'" from GCC, which reads the `(` after `if` as the start of an if with an
-# initialiser (`if (int n = 3; n > 2)`), and `;` there would not mend them.
+# initialiser (`if (int n = 3; n > 2)`), and a `;` there would not make them right (the else,
+# with one, compiles into a program that runs both branches).
 function(lessons_explain_semicolon path line column compiler out_var at_var)
     set(${out_var} "" PARENT_SCOPE)
     lessons_explain_code("${path}" code)
@@ -991,6 +992,13 @@ function(lessons_explain_tests)
                 message(FATAL_ERROR "${where}: unknown words: ${unparsed}")
             elseif(NOT place IN_LIST lessons_explain_places)
                 message(FATAL_ERROR "${where}: WHERE is one of ${lessons_explain_places}")
+            endif()
+            get_property(edit GLOBAL PROPERTY LESSONS_EXPLAIN_${id}_PROVE)
+            get_property(guess GLOBAL PROPERTY LESSONS_EXPLAIN_${id}_GUESS)
+            if(NOT "${edit}" STREQUAL "" AND NOT edit IN_LIST lessons_explain_edits)
+                message(FATAL_ERROR "${where}: PROVE is one of ${lessons_explain_edits}")
+            elseif(guess AND "${edit}" STREQUAL "")
+                message(FATAL_ERROR "${where}: GUESS goes with PROVE")
             endif()
             foreach(part IN ITEMS MEANS MEND)
                 get_property(words GLOBAL PROPERTY LESSONS_EXPLAIN_${id}_${part})

@@ -238,7 +238,7 @@ tidy_messages() {
                     prefixed = 0
                 }
                 if (part[i] ~ /^[0-9]+ (errors?|warnings?)( and [0-9]+ errors?)? generated\.$/) {
-                    generated = generated part[i] "\n"  # Clang'"'"'s count, which ends it all
+                    generated = generated part[i] "\n"  # the count that Clang ends with
                     continue
                 }
                 if (candidates > keep) {
