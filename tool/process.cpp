@@ -6,12 +6,13 @@
 #include <utility>
 
 #ifdef _WIN32
+#ifndef NOMINMAX  // the -posix MinGW compilers define it already
 #define NOMINMAX
+#endif
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
 #include <atomic>
-#include <thread>
 #else
 #include <fcntl.h>
 #include <poll.h>
@@ -176,17 +177,32 @@ Handle inputFor(const Command& command, SECURITY_ATTRIBUTES& inheritable) {
 
 // Anonymous pipes cannot be waited on with a timeout, so each is read by a thread of its own,
 // and the main thread waits on the process and on `overflow`, which a reader sets at the cap.
-void readAll(HANDLE pipe, std::string& into, std::atomic<std::size_t>& total, std::size_t cap,
-             HANDLE overflow) {
+// Win32 threads rather than std::thread, which MinGW-w64's win32 thread model (Debian's
+// default) does not have before GCC 13.
+struct Reader {
+    HANDLE pipe;
+    std::string* into;
+    std::atomic<std::size_t>* total;
+    std::size_t cap;
+    HANDLE overflow;
+};
+
+DWORD WINAPI readAll(LPVOID data) {
+    const Reader& reader = *static_cast<const Reader*>(data);
     char buffer[65536];
     DWORD count = 0;
-    while (ReadFile(pipe, buffer, sizeof buffer, &count, nullptr) && count > 0) {
-        into.append(buffer, count);
-        if (total += count; total > cap) {
-            SetEvent(overflow);
-            return;
+    while (ReadFile(reader.pipe, buffer, sizeof buffer, &count, nullptr) && count > 0) {
+        reader.into->append(buffer, count);
+        if ((*reader.total += count) > reader.cap) {
+            SetEvent(reader.overflow);
+            break;
         }
     }
+    return 0;
+}
+
+Handle startReader(Reader& reader) {
+    return Handle(CreateThread(nullptr, 0, readAll, &reader, 0, nullptr));
 }
 
 }  // namespace
@@ -234,10 +250,21 @@ Outcome run(const Command& command) {
     Outcome outcome;
     Handle overflow(CreateEventW(nullptr, TRUE, FALSE, nullptr));
     std::atomic<std::size_t> total{0};
-    std::thread outputReader(readAll, output.read.get(), std::ref(outcome.output), std::ref(total),
-                             command.outputCap, overflow.get());
-    std::thread errorsReader(readAll, errors.read.get(), std::ref(outcome.errors), std::ref(total),
-                             command.outputCap, overflow.get());
+    Reader outputReader{output.read.get(), &outcome.output, &total, command.outputCap,
+                        overflow.get()};
+    Reader errorsReader{errors.read.get(), &outcome.errors, &total, command.outputCap,
+                        overflow.get()};
+    Handle readers[] = {startReader(outputReader), startReader(errorsReader)};
+    if (readers[0].get() == nullptr || readers[1].get() == nullptr) {
+        // A reader that did start must see its pipe end before its Reader goes out of scope.
+        TerminateJobObject(job.get(), 1);
+        for (const Handle& reader : readers) {
+            if (reader.get() != nullptr) {
+                WaitForSingleObject(reader.get(), INFINITE);
+            }
+        }
+        fail("cannot start a thread to read " + command.program.u8string());
+    }
 
     const HANDLE waited[] = {process.get(), overflow.get()};
     const DWORD woke =
@@ -250,8 +277,9 @@ Outcome run(const Command& command) {
     // Whatever is left of the job goes too: what it started in the background might otherwise
     // hold the pipes open, and the readers would never finish.
     TerminateJobObject(job.get(), 1);
-    outputReader.join();
-    errorsReader.join();
+    for (const Handle& reader : readers) {
+        WaitForSingleObject(reader.get(), INFINITE);
+    }
     WaitForSingleObject(process.get(), INFINITE);
 
     if (outcome.ending == Ending::exited) {

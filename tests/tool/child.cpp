@@ -18,7 +18,9 @@
 #include <thread>
 
 #ifdef _WIN32
+#ifndef NOMINMAX  // the -posix MinGW compilers define it already
 #define NOMINMAX
+#endif
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 #endif
@@ -47,7 +49,11 @@ int main(int argc, char** argv) {
         std::cout << "out" << std::flush;
         std::cerr << "err" << std::flush;
     } else if (job == "sleep" && argc > 2) {
+#ifdef _WIN32
+        Sleep(static_cast<DWORD>(std::stoul(argv[2])));  // MinGW's win32 threads lack sleep_for
+#else
         std::this_thread::sleep_for(std::chrono::milliseconds(std::stol(argv[2])));
+#endif
     } else if (job == "exit" && argc > 2) {
         return std::stoi(argv[2]);
     } else if (job == "crash") {

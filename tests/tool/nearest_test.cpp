@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "nearest.h"
+#include "tool/nearest.h"
 
 namespace {
 

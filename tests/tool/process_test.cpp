@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include "process.h"
-#include "visible.h"
+#include "tool/process.h"
+#include "tool/visible.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "programs.h"
+#include "tool/programs.h"
 
 namespace {
 

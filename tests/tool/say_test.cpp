@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "say.h"
+#include "tool/say.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "visible.h"
+#include "tool/visible.h"
 
 namespace {
 
