@@ -60,6 +60,8 @@ int main(int argc, char** argv) {
 #ifdef _WIN32
         RaiseException(EXCEPTION_ACCESS_VIOLATION, EXCEPTION_NONCONTINUABLE, 0, nullptr);
 #else
+        // The default action, even where a sanitizer has put a handler of its own in its place.
+        std::signal(SIGSEGV, SIG_DFL);
         std::raise(SIGSEGV);
 #endif
     } else {
