@@ -287,7 +287,8 @@ Outcome run(const Command& command) {
         GetExitCodeProcess(process.get(), &code);
         outcome.code = code;
         // An exception's code is an NTSTATUS of the error kind: 0xC0000005 for an access
-        // violation, 0xC00000FD for a stack overflow. exit() is not known to give one.
+        // violation, 0xC00000FD for a stack overflow. A program's own exit status is
+        // hardly ever one of these.
         if ((code & 0xF0000000U) == 0xC0000000U) {
             outcome.ending = Ending::crashed;
         }
