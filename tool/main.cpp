@@ -5,9 +5,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "checksum.h"
 #include "programs.h"
 #include "say.h"
 #include "usage.h"
@@ -25,7 +27,13 @@ lessons::Progress progressIn(const fs::path& mine) {
     progress.tried = lessons::readTried(tried);
     std::error_code ignored;  // no mine/ at all is a learner who has begun nothing
     for (const auto& entry : fs::directory_iterator(mine, ignored)) {
-        progress.copies.push_back(entry.path().filename().u8string());
+        if (entry.path().extension() == ".cpp") {
+            std::ifstream copy(entry.path(), std::ios::binary);
+            std::ostringstream bytes;
+            bytes << copy.rdbuf();
+            progress.copies.push_back(
+                {entry.path().filename().u8string(), lessons::cksum(bytes.str())});
+        }
     }
     return progress;
 }

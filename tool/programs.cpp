@@ -39,27 +39,30 @@ std::vector<std::string> words(const std::string& line) {
     return all;
 }
 
-// "task passed", "task begun" or nothing, for the program `name`.
+// "passed", "begun" or nothing, for the program `name`.
 std::string taskWords(const std::string& name, const Progress& progress) {
-    std::set<std::string> passed;
-    std::set<std::string> begun;
-    for (const TaskProgress& task : progress.tasks) {
-        if (task.program == name) {
-            (task.passed ? passed : begun).insert(task.id);
-        }
-    }
     const std::string prefix = name + "-";
-    for (const std::string& copy : progress.copies) {
-        const bool isCopy = copy.size() > prefix.size() + 4 && copy.rfind(prefix, 0) == 0 &&
-                            copy.compare(copy.size() - 4, 4, ".cpp") == 0;
-        if (isCopy) {
-            begun.insert(copy.substr(prefix.size(), copy.size() - prefix.size() - 4));
+    const std::string suffix = ".cpp";
+    std::size_t passed = 0;
+    std::size_t begun = 0;
+    for (const Copy& copy : progress.copies) {
+        const std::string& file = copy.file;
+        if (file.size() <= prefix.size() + suffix.size() || file.rfind(prefix, 0) != 0 ||
+            file.compare(file.size() - suffix.size(), suffix.size(), suffix) != 0) {
+            continue;
         }
+        const std::string id =
+            file.substr(prefix.size(), file.size() - prefix.size() - suffix.size());
+        const bool passes = std::any_of(
+            progress.tasks.begin(), progress.tasks.end(), [&](const TaskProgress& task) {
+                return task.program == name && task.id == id && task.passed == copy.checksum;
+            });
+        ++(passes ? passed : begun);
     }
-    if (!passed.empty()) {
-        return passed.size() == 1 ? "passed" : std::to_string(passed.size()) + " passed";
+    if (passed > 0) {
+        return passed == 1 ? "passed" : std::to_string(passed) + " passed";
     }
-    return begun.empty() ? "" : "begun";
+    return begun > 0 ? "begun" : "";
 }
 
 std::string triedWords(const std::string& name, const Progress& progress) {
@@ -122,12 +125,11 @@ std::vector<TaskProgress> readTaskProgress(std::istream& in) {
         if (parts.size() < 2 || parts[0].front() == '#') {
             continue;
         }
-        TaskProgress task{parts[0], parts[1], false};
+        TaskProgress task{parts[0], parts[1], "-"};
         for (std::size_t i = 2; i < parts.size(); ++i) {
             const std::size_t equals = parts[i].find('=');
             if (equals != std::string::npos && parts[i].substr(0, equals) == "passed") {
-                const std::string value = parts[i].substr(equals + 1);
-                task.passed = !value.empty() && value != "-";
+                task.passed = parts[i].substr(equals + 1);
             }
         }
         tasks.push_back(task);

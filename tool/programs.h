@@ -26,7 +26,7 @@ std::vector<Program> inLearningOrder(std::vector<Program> programs);
 struct TaskProgress {
     std::string program;
     std::string id;
-    bool passed = false;
+    std::string passed;  // the checksum of the copy that passed its last check; "-" for none
 };
 std::vector<TaskProgress> readTaskProgress(std::istream& in);
 
@@ -37,12 +37,19 @@ struct Tried {
 };
 std::vector<Tried> readTried(std::istream& in);
 
+// A learner's copy in mine/, "<name>-<id>.cpp", and its checksum (see checksum.h).
+struct Copy {
+    std::string file;
+    std::string checksum;
+};
+
 // How far the learner is, gathered from mine/: the tasks' progress, the experiments tried, and
-// the file names there (a copy "<name>-<id>.cpp" is a task begun).
+// the copies there. As ./run --make counts it, a task is begun where its copy is, and passes
+// where the copy is still the one that passed its last check.
 struct Progress {
     std::vector<TaskProgress> tasks;
     std::vector<Tried> tried;
-    std::vector<std::string> copies;
+    std::vector<Copy> copies;
 };
 
 // The lines that ./run alone prints, each within 100 columns.

@@ -72,11 +72,11 @@ TEST(ToolPrograms, ReadsProgressByKey) {
     ASSERT_EQ(tasks.size(), 4U);
     EXPECT_EQ(tasks[0].program, "staff_roster");
     EXPECT_EQ(tasks[0].id, "manager");
-    EXPECT_TRUE(tasks[0].passed);
-    EXPECT_FALSE(tasks[1].passed);
-    EXPECT_TRUE(tasks[2].passed);
+    EXPECT_EQ(tasks[0].passed, "3735928559-1234");
+    EXPECT_EQ(tasks[1].passed, "-");
+    EXPECT_EQ(tasks[2].passed, "1-2");
     EXPECT_EQ(tasks[2].id, "best-of-three");
-    EXPECT_FALSE(tasks[3].passed);
+    EXPECT_EQ(tasks[3].passed, "-");  // no passed= at all: nothing passed
 }
 
 TEST(ToolPrograms, ReadsTheExperimentsTried) {
@@ -93,15 +93,24 @@ TEST(ToolPrograms, ShowsHowFarTheLearnerIsWithEach) {
         {"staff_roster", "records/staff_roster.cpp", "a Person and an Employee"},
         {"quiz", "interactive/quiz.cpp", "four questions"},
         {"game", "interactive/game.cpp", "rock-paper-scissors"},
-        {"age_gate", "numeric/age_gate.cpp", "an age read"}};
+        {"age_gate", "numeric/age_gate.cpp", "an age read"},
+        {"teller_menu", "interactive/teller_menu.cpp", "a menu"}};
     lessons::Progress progress;
-    progress.tasks = {{"staff_roster", "manager", true}, {"quiz", "fifth", false}};
-    // The same experiment twice counts once; a copy in mine/ is a task begun.
+    progress.tasks = {{"staff_roster", "manager", "11-22"},
+                      {"quiz", "fifth", "-"},
+                      {"age_gate", "senior", "33-44"},
+                      {"teller_menu", "limit", "55-66"}};
+    // The same experiment twice counts once.
     progress.tried = {{"staff_roster", "no-virtual"},
                       {"staff_roster", "no-virtual"},
                       {"staff_roster", "slice"},
                       {"age_gate", "order"}};
-    progress.copies = {"game-best-of-three.cpp", "progress.txt", "gamer-x.cpp"};
+    progress.copies = {{"staff_roster-manager.cpp", "11-22"},  // as it passed
+                       {"quiz-fifth.cpp", "77-88"},            // never passed
+                       {"game-best-of-three.cpp", "1-1"},      // no line in progress.txt yet
+                       {"gamer-x.cpp", "2-2"},                 // another program's name
+                       {"age_gate-senior.cpp", "33-45"}};      // changed since it passed
+    // teller_menu's task passed once, but its copy is gone: as ./run --make says, not started.
     const std::vector<std::string> lines = lessons::programListing(programs, progress);
     struct Case {
         std::string name;
@@ -111,7 +120,8 @@ TEST(ToolPrograms, ShowsHowFarTheLearnerIsWithEach) {
         {"staff_roster", "  staff_roster     passed  2      a Person and an Employee"},
         {"quiz", "  quiz             begun          four questions"},
         {"game", "  game             begun          rock-paper-scissors"},
-        {"age_gate", "  age_gate                 1      an age read"}};
+        {"age_gate", "  age_gate         begun   1      an age read"},
+        {"teller_menu", "  teller_menu                     a menu"}};
     for (const Case& one : cases) {
         EXPECT_EQ(lineOf(lines, one.name), one.shown);
     }
