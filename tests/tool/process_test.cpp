@@ -60,7 +60,10 @@ TEST(ToolProcess, RunsAProgramWhosePathHasBlanks) {
     const fs::path folder = fs::current_path() / "a folder with blanks" / "and one more";
     fs::create_directories(folder);
     const fs::path copy = folder / child().filename();
-    fs::copy_file(child(), copy, fs::copy_options::overwrite_existing);
+    // Removed first: under Wine, MinGW's copy_file (GCC 12) failed over an existing file although
+    // told to overwrite it, and a test run again finds the copy of the last run.
+    fs::remove(copy);
+    fs::copy_file(child(), copy);
     lessons::Command command = childDoing({"arguments", "x"});
     command.program = copy;
     command.input = writeFile(folder / "no input.txt", "");
