@@ -121,7 +121,7 @@ TEST(ToolPrograms, ShowsHowFarTheLearnerIsWithEach) {
         {"quiz", "  quiz             begun          four questions"},
         {"game", "  game             begun          rock-paper-scissors"},
         {"age_gate", "  age_gate         passed  1      an age read"},
-        {"teller_menu", "  teller_menu      passed          a menu"}};
+        {"teller_menu", "  teller_menu      passed         a menu"}};
     for (const Case& one : cases) {
         EXPECT_EQ(lineOf(lines, one.name), one.shown);
     }
