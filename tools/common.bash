@@ -188,9 +188,89 @@ show_messages() {
 }
 
 print_messages() {
-    if [ -n "$messages" ]; then
-        printf '%s\n' "$messages" >&2
+    if [ -z "$messages" ]; then
+        return 0
     fi
+    # --full, as ./run, --try and --make each take it (the last two in a variable `full` of
+    # their own), shows the messages as the compiler wrote them.
+    if [ -n "${LESSONS_FULL:-}" ] || [ "${full:-}" = yes ] || [ "${full:-}" = --full ]; then
+        printf '%s\n' "$messages" >&2
+    else
+        printf '%s\n' "$messages" | tidy_messages >&2
+    fi
+}
+
+# tidy_messages: the compiler's messages on standard input, with less noise before the plain
+# words. A diagnostic that the compiler repeats word for word (GCC repeats a warning in a
+# constructor once for each of the constructors it emits from it) is shown once; and after the
+# first error, which is shown whole, a diagnostic's list of candidates (the functions it tried,
+# each a note with the notes and lines below it) is cut to the first few, with how many more
+# there were. A diagnostic is its first line (GCC's "In function ..." line, or the error or
+# warning), with all that follows up to the next.
+tidy_messages() {
+    awk -v keep=3 '
+        function flush(    i, text) {
+            if (count == 0) return
+            text = ""
+            for (i = 1; i <= count; i++) text = text lines[i] "\n"
+            if (!(text in seen)) {
+                seen[text] = 1
+                printf "%s", cut(text)
+            }
+            count = 0
+            has_diagnostic = 0
+        }
+        # The candidates after the first few, left out of one diagnostic, unless it is the
+        # first error.
+        function cut(text,    n, i, part, candidates, prefixed, out, left, generated) {
+            if (is_error && errors_seen++ == 0) return text
+            n = split(text, part, "\n")
+            out = ""
+            candidates = 0
+            left = 0
+            prefixed = 0
+            for (i = 1; i < n; i++) {
+                if (part[i] ~ /^In file included from / && next_note_is_candidate(part, i, n)) {
+                    candidates++  # the lines that tell where the candidate stands come first
+                    prefixed = 1
+                } else if (part[i] ~ /: note: +candidate/) {
+                    if (!prefixed) candidates++
+                    prefixed = 0
+                }
+                if (part[i] ~ /^[0-9]+ (errors?|warnings?)( and [0-9]+ errors?)? generated\.$/) {
+                    generated = generated part[i] "\n"  # the count that Clang ends with
+                    continue
+                }
+                if (candidates > keep) {
+                    if (part[i] ~ /: note: +candidate/) left++
+                    continue
+                }
+                out = out part[i] "\n"
+            }
+            if (left > 0)
+                out = out "./run: " left " more candidates left out (--full shows them all)\n"
+            return out generated
+        }
+        function next_note_is_candidate(part, i, n) {
+            for (; i < n; i++)
+                if (part[i] ~ /: note: /) return part[i] ~ /: note: +candidate/
+            return 0
+        }
+        /^[^ ].*: (In .*|At global scope):$/ && !/^In file included from / {
+            flush()
+            lines[++count] = $0
+            next
+        }
+        /^[^ ].*:[0-9]+:[0-9]+: (fatal error|error|warning): / {
+            if (has_diagnostic || (count > 0 && lines[1] !~ /: (In .*|At global scope):$/))
+                flush()
+            has_diagnostic = 1
+            is_error = ($0 ~ /: (fatal error|error): /)
+            lines[++count] = $0
+            next
+        }
+        { lines[++count] = $0 }
+        END { flush() }'
 }
 
 # explain_messages: the first error in `messages`, or each warning where there is no error, in
@@ -203,7 +283,8 @@ explain_messages() {
     mkdir -p "$tree/messages"
     printf '%s\n' "$messages" >"$saved"
     if words="$(cmake -DMESSAGES="$saved" -DCOMPILER="$(one_file_words compiler)" \
-                      -DFOLDER="$messages_folder" -P "$root/cmake/Explain.cmake" 2>&1)"; then
+                      -DFOLDER="$messages_folder" -DRECIPE="$tree/one-file.txt" \
+                      -P "$root/cmake/Explain.cmake" 2>&1)"; then
         if [ -n "$words" ]; then
             printf '%s\n' "$words" | fold_text >&2
         fi

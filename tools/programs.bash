@@ -1,15 +1,6 @@
-# ./run and ./run NAME: list the programs, or build one and run it. A program file that the
-# build does not know (a learner's own, say) is built alone, with the same compiler and options.
-
-list_programs() {
-    prepare release -DCMAKE_BUILD_TYPE=Release -DLESSONS_STATIC_RUNTIME=ON \
-                    -DLESSONS_BUILD_TESTS=OFF
-    echo "Usage: ./run NAME [ARGS...] runs a program (./run --help tells more). The programs:"
-    while IFS=$'\t' read -r name _ summary; do
-        printf '  %-16s %s\n' "$name" "$summary"
-    done <"$tree/programs.txt"
-    echo "Each program has experiments to try: ./run --try NAME lists them."
-}
+# ./run NAME: builds the program and runs it (./run alone, the list, is a job of lessons). A
+# program file that the build does not know (a learner's own, say) is built alone, with the same
+# compiler and options.
 
 # The folders that hold programs: the project's four, and the learner's own.
 program_folders="records interactive hierarchies numeric mine"

@@ -72,6 +72,14 @@ tell_what_to_type() {
     fi
 }
 
+# remember_tried NAME ID: keeps in mine/tried.txt, once, that the experiment was made, for the
+# list of programs (./run alone), which tells how many of each program's a learner has tried.
+remember_tried() {
+    local tried="$root/mine/tried.txt"
+    mkdir -p "$root/mine"
+    grep -qxF "$1 $2" "$tried" 2>/dev/null || echo "$1 $2" >>"$tried"
+}
+
 # How many experiments with the program NAME can be made as its source stands.
 available_experiments() {
     awk -F'\t' -v name="$1" '$1 == name && $NF == "-"' "$tree/experiments.txt" | wc -l
@@ -122,6 +130,7 @@ try_experiment() {
         exit 1
     fi
 
+    remember_tried "$name" "$id"
     if [ "$summary" = "-" ]; then
         summary="(the Try paragraph of $source no longer tells of it)"
     fi

@@ -1,0 +1,67 @@
+// lessons: the learner's tool. ./run (bash) and run.cmd (Windows) hand it every job it has
+// taken over; for now, the list of programs (no arguments) and --help. main only finds the files
+// a job reads and hands them to the job's core, which knows nothing of the file system.
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "programs.h"
+#include "say.h"
+#include "usage.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// What mine/ holds of the learner's work; nothing where it is not there yet.
+lessons::Progress progressIn(const fs::path& mine) {
+    lessons::Progress progress;
+    std::ifstream tasks(mine / "progress.txt");
+    progress.tasks = lessons::readTaskProgress(tasks);
+    std::ifstream tried(mine / "tried.txt");
+    progress.tried = lessons::readTried(tried);
+    std::error_code ignored;  // no mine/ at all is a learner who has begun nothing
+    for (const auto& entry : fs::directory_iterator(mine, ignored)) {
+        if (entry.path().extension() == ".cpp") {
+            progress.copies.push_back(entry.path().filename().u8string());
+        }
+    }
+    return progress;
+}
+
+int listPrograms(const fs::path& source, const fs::path& build) {
+    std::ifstream list(build / "programs.txt");
+    if (!list) {
+        throw std::runtime_error("no list of programs in " + build.u8string() +
+                                 "; set up the build first: cmake --preset release");
+    }
+    const auto programs = lessons::readProgramList(list);
+    for (const std::string& line : lessons::programListing(programs, progressIn(source / "mine"))) {
+        std::cout << line << '\n';
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        const std::vector<std::string> arguments(argv + 1, argv + argc);
+        if (arguments.empty() || arguments[0].empty()) {  // as ./run "" was: the list
+            return listPrograms(LESSONS_SOURCE_DIR, LESSONS_BINARY_DIR);
+        }
+        if (arguments[0] == "-h" || arguments[0] == "--help") {
+            std::cout << lessons::usage();
+            return 0;
+        }
+        std::cerr << lessons::notHereYet(arguments[0]);
+        return 2;
+    } catch (const std::exception& error) {
+        std::cerr << lessons::said(error.what());
+        return 2;
+    }
+}

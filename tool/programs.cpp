@@ -1,0 +1,167 @@
+#include "programs.h"
+
+#include <algorithm>
+#include <array>
+#include <iomanip>
+#include <set>
+#include <sstream>
+
+namespace lessons {
+namespace {
+
+// Records first, as each adds one idea to a Person: setters, a constructor, inheritance, a
+// virtual function. Then hierarchies, which build on inheritance: a chain, two bases, an
+// abstract base. Then pointers and counts, and a first number read; the interactive programs,
+// whose input loops are the hardest reading, come last.
+constexpr std::array<const char*, 14> learningOrder = {
+    "person_setters", "person_card",    "employee_card", "staff_roster", "family_heritage",
+    "skills_card",    "blueprint_demo", "number_order",  "price_total",  "age_gate",
+    "born_when",      "quiz",           "game",          "teller_menu"};
+
+constexpr std::size_t lineWidth = 100;
+
+std::vector<std::string> fields(const std::string& line, char separator) {
+    std::vector<std::string> parts;
+    std::string part;
+    std::istringstream in(line);
+    while (std::getline(in, part, separator)) {
+        parts.push_back(part);
+    }
+    return parts;
+}
+
+std::vector<std::string> words(const std::string& line) {
+    std::vector<std::string> all;
+    std::istringstream in(line);
+    for (std::string word; in >> word;) {
+        all.push_back(word);
+    }
+    return all;
+}
+
+// "passed", "begun" or nothing, for the program `name`. A task that has passed stays passed,
+// whatever became of its copy since (./run --make shows "passed, changed since"): it was done.
+std::string taskWords(const std::string& name, const Progress& progress) {
+    std::set<std::string> passed;
+    for (const TaskProgress& task : progress.tasks) {
+        if (task.program == name && !task.passed.empty() && task.passed != "-") {
+            passed.insert(task.id);
+        }
+    }
+    const std::string prefix = name + "-";
+    const std::string suffix = ".cpp";
+    bool begun = false;
+    for (const std::string& file : progress.copies) {
+        if (file.size() <= prefix.size() + suffix.size() || file.rfind(prefix, 0) != 0 ||
+            file.compare(file.size() - suffix.size(), suffix.size(), suffix) != 0) {
+            continue;
+        }
+        const std::string id =
+            file.substr(prefix.size(), file.size() - prefix.size() - suffix.size());
+        begun = begun || passed.count(id) == 0;
+    }
+    if (!passed.empty()) {
+        return passed.size() == 1 ? "passed" : std::to_string(passed.size()) + " passed";
+    }
+    return begun ? "begun" : "";
+}
+
+std::string triedWords(const std::string& name, const Progress& progress) {
+    std::set<std::string> ids;
+    for (const Tried& tried : progress.tried) {
+        if (tried.program == name) {
+            ids.insert(tried.id);
+        }
+    }
+    return ids.empty() ? "" : std::to_string(ids.size());
+}
+
+// One line of the table; a summary too long for the line is cut, so that each program keeps
+// to one line of a terminal.
+std::string row(const std::string& name, const std::string& task, const std::string& tried,
+                const std::string& summary) {
+    std::ostringstream line;
+    line << "  " << std::left << std::setw(16) << name << ' ' << std::setw(8) << task
+         << std::setw(7) << tried << summary;
+    std::string text = line.str();
+    if (text.size() > lineWidth) {
+        text = text.substr(0, lineWidth - 3) + "...";
+    }
+    while (!text.empty() && text.back() == ' ') {
+        text.pop_back();
+    }
+    return text;
+}
+
+}  // namespace
+
+std::vector<Program> readProgramList(std::istream& in) {
+    std::vector<Program> programs;
+    for (std::string line; std::getline(in, line);) {
+        std::vector<std::string> parts = fields(line, '\t');
+        if (parts.size() >= 3) {
+            programs.push_back({parts[0], parts[1], parts[2]});
+        }
+    }
+    return programs;
+}
+
+std::vector<Program> inLearningOrder(std::vector<Program> programs) {
+    const auto rank = [](const Program& program) {
+        const auto found =
+            std::find_if(learningOrder.begin(), learningOrder.end(),
+                         [&program](const char* name) { return program.name == name; });
+        return static_cast<std::size_t>(found - learningOrder.begin());
+    };
+    // Stable, so that the programs the order does not know keep their own order at the end.
+    std::stable_sort(programs.begin(), programs.end(),
+                     [&rank](const Program& a, const Program& b) { return rank(a) < rank(b); });
+    return programs;
+}
+
+std::vector<TaskProgress> readTaskProgress(std::istream& in) {
+    std::vector<TaskProgress> tasks;
+    for (std::string line; std::getline(in, line);) {
+        const std::vector<std::string> parts = words(line);
+        if (parts.size() < 2 || parts[0].front() == '#') {
+            continue;
+        }
+        TaskProgress task{parts[0], parts[1], "-"};
+        for (std::size_t i = 2; i < parts.size(); ++i) {
+            const std::size_t equals = parts[i].find('=');
+            if (equals != std::string::npos && parts[i].substr(0, equals) == "passed") {
+                task.passed = parts[i].substr(equals + 1);
+            }
+        }
+        tasks.push_back(task);
+    }
+    return tasks;
+}
+
+std::vector<Tried> readTried(std::istream& in) {
+    std::vector<Tried> tried;
+    for (std::string line; std::getline(in, line);) {
+        const std::vector<std::string> parts = words(line);
+        if (parts.size() >= 2 && parts[0].front() != '#') {
+            tried.push_back({parts[0], parts[1]});
+        }
+    }
+    return tried;
+}
+
+std::vector<std::string> programListing(const std::vector<Program>& programs,
+                                        const Progress& progress) {
+    std::vector<std::string> lines = {
+        "Usage: ./run NAME [ARGS...] runs a program (./run --help tells more). The programs, in",
+        "an order that builds each idea on the ones before: records, hierarchies, numbers, input:",
+        row("program", "task", "tried", "what it shows")};
+    for (const Program& program : inLearningOrder(programs)) {
+        lines.push_back(row(program.name, taskWords(program.name, progress),
+                            triedWords(program.name, progress), program.summary));
+    }
+    lines.push_back("task: your own (./run --make NAME), passed or begun; tried: how many of its");
+    lines.push_back("experiments you have made (./run --try NAME lists them).");
+    return lines;
+}
+
+}  // namespace lessons

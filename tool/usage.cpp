@@ -1,0 +1,62 @@
+#include "usage.h"
+
+#include "say.h"
+
+namespace lessons {
+
+std::string_view usage() {
+    return R"(Usage:
+  ./run                          lists the programs
+  ./run NAME [ARGS...]           builds the program NAME where needed, then runs it
+  ./run --full NAME [ARGS...]    the same, with the compiler's messages as it wrote them (else
+                                 a repeated one is shown once, and a long list of candidates
+                                 cut short; --try and --make take --full too)
+  ./run --try NAME               lists the experiments with the program NAME
+  ./run --try NAME ID [ARGS...]  makes that experiment in a copy of the program, then runs it
+  ./run --try NAME ID --full ... the same, with the sanitizers' whole report (for an
+                                 experiment with undefined behaviour)
+  ./run --make                   lists a task of your own for each program, and how far you are
+  ./run --make NAME              lists the tasks with the program NAME, in words
+  ./run --make NAME ID           the first time, makes your copy, mine/NAME-ID.cpp, with the
+                                 task at its top; then checks it (0 when it passes, else 1)
+      --watch                    checks it again each time you save it (Enter: now; q: stop)
+      --full                     shows the whole of a failed session, expected and written
+      --hint                     shows one more hint each time
+      --solution                 shows our solution, as changes to your copy (--yes to skip
+                                 the question, where it is asked)
+      --reset                    starts the copy again; yours is kept beside it (--yes, too)
+  ./run --test [OPTIONS...]      builds the tests where needed, then runs them; ctest gets the
+                                 OPTIONS (--rerun-failed --output-on-failure, say)
+  ./run --help                   shows this text
+
+NAME may also be the program's file, as in interactive/quiz.cpp. The program gets your standard
+input and any ARGS. The compiler's messages and ./run's own go to standard error. --try never
+changes your source files; --make writes only in mine/.
+)";
+}
+
+std::string notHereYet(const std::string& job) {
+    if (job.size() > 1 && job.front() == '-' && job != "--try" && job != "--make" &&
+        job != "--test" && job != "--full") {
+        return said("no option '" + job + "'; ./run --help tells how to use ./run");
+    }
+    std::string withCMake;
+    if (job == "--try") {
+        withCMake =
+            "make the change by hand, as the program's Try paragraph says, and build it "
+            "as any program";
+    } else if (job == "--make") {
+        withCMake =
+            "cmake --preset try, then cmake --build --preset try --target "
+            "start-NAME-ID (then check-NAME-ID)";
+    } else if (job == "--test") {
+        withCMake = "cmake --workflow --preset test";
+    } else {
+        withCMake = "cmake --build --preset release, then build\\release\\bin\\" + job + ".exe";
+    }
+    const std::string asked = job.front() == '-' ? job : "running a program (" + job + ")";
+    return said(asked + " needs bash for now: ./run in MSYS2 or Git Bash. With CMake alone: " +
+                withCMake + " (see \"Without ./run\" in README.md).");
+}
+
+}  // namespace lessons

@@ -1,0 +1,17 @@
+// ./run --help, and what to say of a job that the tool does not do yet.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace lessons {
+
+// The whole of ./run --help.
+std::string_view usage();
+
+// For a job that bash still does (--try, --make, --test, running a program): that it needs
+// ./run in bash today, and how to do it with CMake alone. `job` is the first argument given,
+// never empty.
+std::string notHereYet(const std::string& job);
+
+}  // namespace lessons
