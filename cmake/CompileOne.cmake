@@ -1,6 +1,7 @@
 # Compiling a one-file program by itself, in a CMake script, as a build tree's one-file.txt says
-# (see OneFile.cmake): the check of a task with CMake alone (CheckTask.cmake) and the tests of
-# the explanations (CheckExplanation.cmake) use it; ./run does the same in bash (compile_one).
+# (see OneFile.cmake): the check of a task with CMake alone (CheckTask.cmake), the proof of a
+# mend before it is said (Explain.cmake) and the tests of the explanations
+# (CheckExplanation.cmake) use it; ./run does the same in bash (compile_one).
 
 # lessons_recipe_words(<recipe> <setting> <out_var>): the words of one setting, as a list.
 function(lessons_recipe_words recipe setting out_var)
@@ -11,17 +12,19 @@ function(lessons_recipe_words recipe setting out_var)
 endfunction()
 
 # lessons_compile_one(RECIPE <one-file.txt> FOLDER <folder> SOURCE <file> PROGRAM <file>
-#                     [SANITIZE] RESULT <var> MESSAGES <var>)
+#                     [SANITIZE] [EXTRA <option>...] RESULT <var> MESSAGES <var>)
 # Compiles SOURCE into PROGRAM, both named as from FOLDER, where the compiler runs, so that its
-# messages name the source as SOURCE does; with the sanitizers, where the recipe has them. Sets
-# RESULT to the compiler's status and MESSAGES to what it said, in the C locale.
+# messages name the source as SOURCE does; with the sanitizers, where the recipe has them, and
+# any EXTRA options. Sets RESULT to the compiler's status and MESSAGES to what it said, in the C
+# locale.
 function(lessons_compile_one)
     cmake_parse_arguments(PARSE_ARGV 0 arg "SANITIZE" "RECIPE;FOLDER;SOURCE;PROGRAM;RESULT;MESSAGES"
-                          "")
+                          "EXTRA")
     lessons_recipe_words("${arg_RECIPE}" command command)
-    set(extra "")
+    set(extra ${arg_EXTRA})
     if(arg_SANITIZE)
-        lessons_recipe_words("${arg_RECIPE}" sanitize extra)
+        lessons_recipe_words("${arg_RECIPE}" sanitize sanitize)
+        list(APPEND extra ${sanitize})
     endif()
     set(words "")
     foreach(word IN LISTS command)

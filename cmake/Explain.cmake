@@ -847,25 +847,10 @@ function(lessons_explain_mend id n mend_var)
     string(REGEX REPLACE "\n$" "" copy "${copy}")
     file(WRITE "${scratch}/${file}" "${copy}")
 
-    lessons_recipe_words("${recipe}" command command)
-    set(words "")
-    set(skip FALSE)
-    foreach(word IN LISTS command)
-        if(skip)
-            set(skip FALSE)
-        elseif(word STREQUAL "-o")
-            set(skip TRUE)  # no program is written
-        elseif(word STREQUAL "@SOURCE@")
-            list(APPEND words "${file}")
-        elseif(word STREQUAL "@EXTRA@")
-            list(APPEND words ${options})
-        elseif(NOT word STREQUAL "@OUTPUT@")
-            list(APPEND words "${word}")
-        endif()
-    endforeach()
-    set(ENV{LC_ALL} C)
-    execute_process(COMMAND ${words} WORKING_DIRECTORY "${scratch}" RESULT_VARIABLE status
-                    OUTPUT_VARIABLE messages ERROR_VARIABLE messages)
+    # -fsyntax-only: the compiler stops after its checks and writes no program.
+    lessons_compile_one(RECIPE "${recipe}" FOLDER "${scratch}" SOURCE "${file}"
+                        PROGRAM "${scratch}/unwritten" EXTRA ${options}
+                        RESULT status MESSAGES messages)
     file(REMOVE "${scratch}/${file}")
     if(NOT status EQUAL 0)
         lessons_explain_split("${messages}" lines)
