@@ -532,6 +532,9 @@ function(run_session n status_expected name driver)
     endif()
     # LeakSanitizer is left at each system's default: on for Linux, off for macOS (Apple's).
     set(ENV{ASAN_OPTIONS} "print_legend=0:abort_on_error=0")
+    # A leak is told by its report, not by the status: with a status of its own, LeakSanitizer
+    # ends the program before libc++ has written what std::cout still holds.
+    set(ENV{LSAN_OPTIONS} "exitcode=0")
     set(ENV{UBSAN_OPTIONS} "print_stacktrace=1")
     if(driver STREQUAL "")
         unset(ENV{LESSONS_DRIVER})
