@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "paths.h"
 #include "programs.h"
 #include "say.h"
 #include "usage.h"
@@ -27,7 +28,7 @@ lessons::Progress progressIn(const fs::path& mine) {
     std::error_code ignored;  // no mine/ at all is a learner who has begun nothing
     for (const auto& entry : fs::directory_iterator(mine, ignored)) {
         if (entry.path().extension() == ".cpp") {
-            progress.copies.push_back(entry.path().filename().u8string());
+            progress.copies.push_back(lessons::utf8(entry.path().filename()));
         }
     }
     return progress;
@@ -36,7 +37,7 @@ lessons::Progress progressIn(const fs::path& mine) {
 int listPrograms(const fs::path& source, const fs::path& build) {
     std::ifstream list(build / "programs.txt");
     if (!list) {
-        throw std::runtime_error("no list of programs in " + build.u8string() +
+        throw std::runtime_error("no list of programs in " + lessons::utf8(build) +
                                  "; set up the build first: cmake --preset release");
     }
     const auto programs = lessons::readProgramList(list);

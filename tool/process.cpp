@@ -1,5 +1,7 @@
 #include "process.h"
 
+#include "paths.h"
+
 #include <algorithm>
 #include <sstream>
 #include <system_error>
@@ -160,7 +162,7 @@ Handle inputFor(const Command& command, SECURITY_ATTRIBUTES& inheritable) {
         Handle file(CreateFileW(command.input->wstring().c_str(), GENERIC_READ, FILE_SHARE_READ,
                                 &inheritable, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (file.get() == INVALID_HANDLE_VALUE) {
-            fail("cannot open " + command.input->u8string());
+            fail("cannot open " + utf8(*command.input));
         }
         return file;
     }
@@ -231,12 +233,12 @@ Outcome run(const Command& command) {
     startup.hStdOutput = output.write.get();
     startup.hStdError = errors.write.get();
 
-    std::wstring line = wide(windowsCommandLine(command.program.u8string(), command.arguments));
+    std::wstring line = wide(windowsCommandLine(utf8(command.program), command.arguments));
     PROCESS_INFORMATION started{};
     // Suspended until it is in the job, so that nothing it starts can escape it.
     if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_SUSPENDED, nullptr,
                         nullptr, &startup, &started)) {
-        fail("cannot start " + command.program.u8string());
+        fail("cannot start " + utf8(command.program));
     }
     Handle process(started.hProcess);
     Handle thread(started.hThread);
@@ -263,7 +265,7 @@ Outcome run(const Command& command) {
                 WaitForSingleObject(reader.get(), INFINITE);
             }
         }
-        fail("cannot start a thread to read " + command.program.u8string());
+        fail("cannot start a thread to read " + utf8(command.program));
     }
 
     const HANDLE waited[] = {process.get(), overflow.get()};
