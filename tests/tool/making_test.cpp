@@ -1,0 +1,207 @@
+// ./run --make's cores: tasks.txt read, the list of tasks, its column folded as `fold -s` folds,
+// the options after a task, the hints one at a time, and a copy's words and kept name.
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tool/making.h"
+
+namespace {
+
+TEST(ToolMaking, ReadsTheTaskListAsBashDid) {
+    std::istringstream in(
+        "staff_roster\tmanager\trecords/staff_roster.cpp\tmine/staff_roster-manager.cpp\t"
+        "Add a Manager.\t3\t-\n"
+        "quiz\tfifth\tinteractive/quiz.cpp\tmine/quiz-fifth.cpp\tA fifth question.\t2\t"
+        "the line x is not in interactive/quiz.cpp:\n"
+        // A run of tabs parts two fields, as it did for bash's read.
+        "age_gate\t\tsenior\tnumeric/age_gate.cpp\tmine/age_gate-senior.cpp\tSeniors.\t1\t-\n"
+        "too\tfew\tfields\n");
+    const auto tasks = lessons::readTaskList(in);
+    ASSERT_EQ(tasks.size(), 3U);
+    EXPECT_EQ(tasks[0].copy, "mine/staff_roster-manager.cpp");
+    EXPECT_EQ(tasks[0].summary, "Add a Manager.");
+    EXPECT_EQ(tasks[0].hints, "3");
+    EXPECT_EQ(tasks[0].stale, "-");
+    EXPECT_EQ(tasks[1].stale, "the line x is not in interactive/quiz.cpp:");
+    EXPECT_EQ(tasks[2].id, "senior");
+    EXPECT_EQ(tasks[2].source, "numeric/age_gate.cpp");
+}
+
+TEST(ToolMaking, FoldsAsFoldDoes) {
+    // Each `fold -s -w 10` (GNU coreutils) of the text.
+    struct Case {
+        std::string text;
+        std::string folded;
+    };
+    const std::vector<Case> cases = {
+        {"short\n", "short\n"},
+        {"one two three four\n", "one two \nthree four\n"},
+        {"abcdefghijklmn\n", "abcdefghij\nklmn\n"},  // no blank: cut
+        {"abcdefghij  x\n", "abcdefghij\n  x\n"},    // blanks after a full line
+        {"abcdefghi jklmnopqrstu\n", "abcdefghi \njklmnopqrs\ntu\n"},
+        {"a\tb c d e f\n", "a\tb \nc d e f\n"},  // a tab to column 8
+        {"no line end at all", "no line \nend at all"},
+    };
+    for (const Case& one : cases) {
+        EXPECT_EQ(lessons::foldAtBlanks(one.text, 10), one.folded) << one.text;
+    }
+}
+
+TEST(ToolMaking, PutsTheLabelInAColumn) {
+    const std::string zeros(80, '0');
+    struct Case {
+        std::string label;
+        std::string text;
+        std::string shown;  // what tools/make.bash's in_column printed
+    };
+    const std::vector<Case> cases = {
+        {"manager", "Add a Manager.", "  manager          Add a Manager.\n"},
+        {"manager",
+         "Add a Manager class, derived from Employee, with a team size; print it through the "
+         "list of people as the others are printed (not started)",
+         "  manager          Add a Manager class, derived from Employee, with a team size; print "
+         "it through\n"
+         "                   the list of people as the others are printed (not started)\n"},
+        {"", "unavailable: the line std::vector<Person*> people is not in records/staff_roster.cpp",
+         "                   unavailable: the line std::vector<Person*> people is not in\n"
+         "                   records/staff_roster.cpp\n"},
+        {"x", zeros + " word", "  x                " + zeros + "\n                   word\n"},
+        {"x", zeros + "0  b", "  x                " + zeros + "0\n                     b\n"},
+        {"a-label-longer-than-sixteen", "text", "  a-label-longer-than-sixteen text\n"},
+    };
+    for (const Case& one : cases) {
+        EXPECT_EQ(lessons::inColumn(one.label, one.text), one.shown) << one.text;
+    }
+}
+
+std::vector<lessons::Task> someTasks() {
+    return {
+        {"staff_roster", "manager", "records/staff_roster.cpp", "mine/staff_roster-manager.cpp",
+         "Add a Manager.", "3", "-"},
+        {"quiz", "fifth", "interactive/quiz.cpp", "mine/quiz-fifth.cpp", "A fifth question.", "2",
+         "the line x is not in interactive/quiz.cpp:"},
+    };
+}
+
+TEST(ToolMaking, ListsTasksWithTheirStates) {
+    const auto state = [](const lessons::Task& task) {
+        return task.program == "quiz" ? std::string("started") : std::string("passes");
+    };
+    struct Case {
+        std::string only;
+        std::string listed;
+    };
+    const std::vector<Case> cases = {
+        {"",
+         "A task for each program (./run --make NAME lists its words; ./run --make NAME ID\n"
+         "makes it in a copy of your own, then checks it):\n"
+         "  staff_roster     manager          passes\n"
+         "  quiz             fifth            started\n"
+         "                   unavailable: the line x is not in interactive/quiz.cpp\n"},
+        {"staff_roster",
+         "Tasks with staff_roster (./run --make staff_roster ID makes one in a copy of your own "
+         "and checks it):\n"
+         "  manager          Add a Manager. (passes)\n"},
+        {"game",
+         "Tasks with game (./run --make game ID makes one in a copy of your own and checks it):\n"
+         "  (none: tasks come with the programs of the project, which ./run lists)\n"},
+    };
+    for (const Case& one : cases) {
+        EXPECT_EQ(lessons::taskListing(someTasks(), one.only, state), one.listed) << one.only;
+    }
+}
+
+TEST(ToolMaking, ReadsTheOptionsAfterATask) {
+    struct Case {
+        std::vector<std::string> options;
+        std::string action;
+        bool full;
+        bool yes;
+    };
+    const std::vector<Case> cases = {
+        {{}, "", false, false},
+        {{"--watch", "--full"}, "--watch", true, false},
+        {{"--yes", "--reset"}, "--reset", false, true},
+        {{"--hint", "--solution"}, "--solution", false, false},  // the last one asked
+    };
+    for (const Case& one : cases) {
+        const auto read = lessons::readTaskOptions(one.options);
+        EXPECT_EQ(read.action, one.action);
+        EXPECT_EQ(read.full, one.full);
+        EXPECT_EQ(read.yes, one.yes);
+    }
+    for (const std::string wrong : {"--wacth", "-y", "manager", ""}) {
+        try {
+            lessons::readTaskOptions({"--hint", wrong});
+            ADD_FAILURE() << "took '" << wrong << "'";
+        } catch (const std::runtime_error& error) {
+            EXPECT_EQ(std::string(error.what()),
+                      "no option '" + wrong + "' for a task; ./run --help tells them");
+        }
+    }
+}
+
+TEST(ToolMaking, AStaleTaskStillChecksACopyThatIsThere) {
+    auto task = someTasks()[1];
+    struct Case {
+        std::string action;
+        bool copyThere;
+        bool stops;
+    };
+    const std::vector<Case> cases = {
+        {"", true, false},        {"--watch", true, false}, {"", false, true},
+        {"--watch", false, true}, {"--hint", false, false}, {"--solution", true, true},
+        {"--reset", true, true},
+    };
+    for (const Case& one : cases) {
+        EXPECT_EQ(lessons::staleStops(task, one.action, one.copyThere), one.stops)
+            << one.action << (one.copyThere ? " with a copy" : " without one");
+    }
+    task.stale = "-";
+    EXPECT_FALSE(lessons::staleStops(task, "--solution", false));
+}
+
+TEST(ToolMaking, ShowsOneHintMoreEachTime) {
+    const std::string hints = "Derive it.\nCall the base's printInfo.\n";
+    struct Case {
+        int seenBefore;
+        int seen;
+        std::string text;
+        std::string words;
+    };
+    const std::string again = "--hint again for the next one.";
+    const std::string every = "that is every hint; --solution shows our solution.";
+    const std::vector<Case> cases = {
+        {0, 1, "Hint 1 of 2: Derive it.\n", again},
+        {1, 2, "Hint 1 of 2: Derive it.\nHint 2 of 2: Call the base's printInfo.\n", every},
+        {2, 2, "Hint 1 of 2: Derive it.\nHint 2 of 2: Call the base's printInfo.\n", every},
+    };
+    for (const Case& one : cases) {
+        const auto shown = lessons::nextHint(hints, one.seenBefore);
+        EXPECT_EQ(shown.seen, one.seen);
+        EXPECT_EQ(shown.text, one.text);
+        EXPECT_EQ(shown.words, one.words);
+    }
+    // Folded at 100 columns as `fold -s` folds, the blank kept at the end of the line.
+    const std::string zeros(95, '0');
+    EXPECT_EQ(lessons::nextHint(zeros + " a b\n", 0).text, "Hint 1 of 1: \n" + zeros + " a b\n");
+    EXPECT_EQ(lessons::nextHint("", 0).words, every);
+}
+
+TEST(ToolMaking, TellsTheTaskAtTheTopOfACopy) {
+    EXPECT_EQ(lessons::taskAtTop("// Your task:\n//\n// Add a Manager.\n//   > 3\n//\n"
+                                 "#include <iostream>\n//\n// not this\n"),
+              "// Add a Manager.\n//   > 3\n");
+    EXPECT_EQ(lessons::taskAtTop("int main() {}\n"), "");
+}
+
+TEST(ToolMaking, KeepsAResetCopyUnderADatedName) {
+    EXPECT_EQ(lessons::keptCopyName("mine/quiz-fifth.cpp", "20261215-230501"),
+              "mine/quiz-fifth.old-20261215-230501.cpp");
+}
+
+}  // namespace

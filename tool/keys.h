@@ -1,0 +1,38 @@
+// Keys from the terminal, one at a time, for ./run --make --watch: Enter, q, and Ctrl-C, which
+// ends it with a line end of its own. The system-specific part of the watcher: termios and poll
+// on POSIX, the console API on Windows.
+#pragma once
+
+#include <chrono>
+
+namespace lessons {
+
+enum class Key { none, enter, quit, other };
+
+// True when standard input, or output, is a terminal (a console on Windows).
+bool inputIsTerminal();
+bool outputIsTerminal();
+
+// While it lives, the terminal hands over each key as it is pressed, without echoing it (as
+// bash's `read -s -n 1` had it); the settings are put back when it goes. Where standard input
+// is no terminal, it changes nothing, and wait() only waits.
+class KeyReader {
+public:
+    KeyReader();
+    ~KeyReader();
+    KeyReader(const KeyReader&) = delete;
+    KeyReader& operator=(const KeyReader&) = delete;
+
+    // The next key pressed within the time; none where none was.
+    Key wait(std::chrono::milliseconds time);
+
+private:
+    bool changed_ = false;
+};
+
+// From now on, Ctrl-C ends the tool with status 0 after a line end on standard error (so that
+// the shell's prompt starts a line of its own), putting the terminal back as it was. Whatever the
+// tool is running when it comes gets the Ctrl-C from the terminal too.
+void endQuietlyOnInterrupt();
+
+}  // namespace lessons
