@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "making.h"
 #include "paths.h"
 #include "programs.h"
 #include "say.h"
@@ -59,8 +60,13 @@ int main(int argc, char** argv) {
             std::cout << lessons::usage();
             return 0;
         }
+        if (arguments[0] == "--make") {
+            return lessons::makeTask(LESSONS_SOURCE_DIR, {arguments.begin() + 1, arguments.end()});
+        }
         std::cerr << lessons::notHereYet(arguments[0]);
         return 2;
+    } catch (const lessons::Exit& exit) {
+        return exit.status;
     } catch (const std::exception& error) {
         std::cerr << lessons::said(error.what());
         return 2;

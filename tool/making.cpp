@@ -1,8 +1,30 @@
 #include "making.h"
 
 #include <algorithm>
+#include <cctype>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <iomanip>
+#include <iostream>
+#include <iterator>
+#include <optional>
 #include <sstream>
+#include <stdexcept>
+#include <thread>
+
+#include "tool/build.h"
+#include "tool/keys.h"
+#include "tool/messages.h"
+#include "tool/nearest.h"
+#include "tool/paths.h"
+#include "tool/process.h"
+#include "tool/programs.h"
+#include "tool/progress.h"
+#include "tool/say.h"
+#include "tool/watch.h"
 
 namespace lessons {
 namespace {
@@ -155,8 +177,7 @@ TaskOptions readTaskOptions(const std::vector<std::string>& options) {
         } else if (option == "--yes") {
             read.yes = true;
         } else {
-            throw std::runtime_error("no option '" + option +
-                                     "' for a task; ./run --help tells them");
+            throw Failure("no option '" + option + "' for a task; ./run --help tells them");
         }
     }
     return read;
@@ -207,6 +228,621 @@ std::string keptCopyName(std::string_view copy, std::string_view time) {
         stem.remove_suffix(4);
     }
     return std::string(stem) + ".old-" + std::string(time) + ".cpp";
+}
+
+std::string checkedMessages(std::string_view messages, std::string_view checked,
+                            std::string_view prefix) {
+    const std::string included = "In file included from " + std::string(checked) + ":1:";
+    std::istringstream lines{std::string(messages)};
+    std::string out;
+    for (std::string line; std::getline(lines, line);) {
+        if (line == included) {
+            continue;
+        }
+        for (std::size_t at; !prefix.empty() && (at = line.find(prefix)) != std::string::npos;) {
+            line.erase(at, prefix.size());
+        }
+        out += line + '\n';
+    }
+    // As the shell's $(...) kept them: without the line ends at the end.
+    out.erase(out.find_last_not_of('\n') + 1);
+    return out;
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void say(std::string_view words) {
+    std::cerr << said(words);
+}
+
+std::string readText(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeText(const fs::path& file, std::string_view text) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << text;
+    if (!out.flush()) {
+        throw Failure("cannot write " + utf8(file));
+    }
+}
+
+std::string trimmed(std::string text) {
+    text.erase(text.find_last_not_of(" \t\r\n") + 1);
+    return text;
+}
+
+// Until ./run --try's sanitizer.h and diff.h are merged: tools/undefined.bash's functions, and
+// diff, run as the bash ran them. The lead swaps in sanitizerFinding, trimmedReport,
+// findSymbolizer and unifiedDiff.
+std::string undefinedBashInterim(const Tree& tree, const std::string& call,
+                                 const std::vector<std::string>& arguments) {
+    Command command;
+    command.program = "bash";
+    command.arguments = {"-c",
+                         "root=$1 tree=$2; shift 2; source \"$root/tools/common.bash\"; "
+                         "source \"$root/tools/undefined.bash\"; " +
+                             call + " \"$@\"",
+                         "bash", utf8(tree.root), utf8(tree.tree)};
+    command.arguments.insert(command.arguments.end(), arguments.begin(), arguments.end());
+    return run(command).output;
+}
+
+std::string sanitizerFindingInterim(const Tree& tree, const fs::path& report,
+                                    const std::string& name) {
+    return trimmed(undefinedBashInterim(tree, "sanitizer_finding", {utf8(report), name}));
+}
+
+std::string trimmedReportInterim(const Tree& tree, const fs::path& report,
+                                 const std::string& name) {
+    return undefinedBashInterim(tree, "trimmed_report", {utf8(report), name});
+}
+
+std::string findSymbolizerInterim(const Tree& tree) {
+    return trimmed(undefinedBashInterim(tree, "find_symbolizer", {}));
+}
+
+std::string unifiedDiffInterim(const std::string& label, const fs::path& a, const fs::path& b) {
+    Command command;
+    command.program = "diff";
+    command.arguments = {"-u", "--label", label, "--label", label, utf8(a), utf8(b)};
+    return run(command).output;
+}
+
+// What the check of one task needs, found once for the whole of ./run --make.
+struct Making {
+    fs::path root;
+    Tree tree;
+    Task task;
+    fs::path folder;  // the task's folder in the try tree: start.cpp, solved.cpp, hints.txt...
+    TaskOptions options;
+};
+
+fs::path progressFile(const Making& making) {
+    return making.root / "mine" / "progress.txt";
+}
+
+std::string progressOf(const Making& making, std::string_view field) {
+    return progressField(readText(progressFile(making)), making.task.program, making.task.id,
+                         field);
+}
+
+void keepProgress(const Making& making, std::string_view field, std::string_view value) {
+    const fs::path file = progressFile(making);
+    fs::create_directories(file.parent_path());
+    fs::path fresh = file;
+    fresh += ".new";
+    // Written beside it and then moved over it, so that a learner's progress is never half kept.
+    writeText(fresh,
+              keptProgress(readText(file), making.task.program, making.task.id, field, value));
+    fs::rename(fresh, file);
+}
+
+std::string stateOf(const fs::path& root, const std::string& progress, const Task& task) {
+    std::optional<std::string> copy;
+    if (fs::is_regular_file(root / task.copy)) {
+        copy = checksum(readText(root / task.copy));
+    }
+    return taskState(progressField(progress, task.program, task.id, "passed"), copy);
+}
+
+void startTask(const Making& making) {
+    const fs::path copy = making.root / making.task.copy;
+    fs::create_directories(copy.parent_path());
+    fs::copy_file(making.folder / "start.cpp", copy, fs::copy_options::overwrite_existing);
+    say("your copy is " + making.task.copy +
+        ", with the task at its top (in its sample, \"> \" marks what is typed, and \"...\" "
+        "lines left out):");
+    std::cerr << taskAtTop(readText(copy));
+    say("edit it, then check it: ./run --make " + making.task.program + " " + making.task.id +
+        " (add --watch to check it each time you save it, --hint for a hint).");
+}
+
+int showHint(const Making& making) {
+    int seen = 0;
+    try {
+        seen = std::stoi(progressOf(making, "hints"));
+    } catch (const std::exception&) {
+        seen = 0;  // a field that a hand has changed into something else: none seen
+    }
+    const Hints hints = nextHint(readText(making.folder / "hints.txt"), seen);
+    keepProgress(making, "hints", std::to_string(hints.seen));
+    std::cout << hints.text;
+    say(hints.words);
+    return 0;
+}
+
+// True when the learner says yes at the terminal, or gave --yes.
+bool confirm(const Making& making, const std::string& question) {
+    if (making.options.yes) {
+        return true;
+    }
+    if (!inputIsTerminal()) {
+        say(question + " Not at a terminal, so add --yes to say yes.");
+        return false;
+    }
+    std::cerr << "./run: " << question << " [y/N] " << std::flush;
+    std::string answer;
+    std::getline(std::cin, answer);
+    return answer == "y" || answer == "Y" || answer == "yes";
+}
+
+int showSolution(const Making& making) {
+    if (progressOf(making, "passed") == "-" &&
+        !confirm(making, "your copy has not passed yet. See our solution all the same?")) {
+        return 1;
+    }
+    const std::string& copy = making.task.copy;
+    say("our solution, as the changes to a fresh copy (patch " + copy + " applies them to one):");
+    std::cout << unifiedDiffInterim(copy, making.folder / "start.cpp",
+                                    making.folder / "solved.cpp");
+    return 0;
+}
+
+// The local time as `date +%Y%m%d-%H%M%S` writes it.
+std::string timeNow() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+#ifdef _WIN32
+    localtime_s(&local, &now);
+#else
+    localtime_r(&now, &local);
+#endif
+    std::ostringstream text;
+    text << std::put_time(&local, "%Y%m%d-%H%M%S");
+    return text.str();
+}
+
+int resetTask(const Making& making) {
+    const std::string& copy = making.task.copy;
+    if (!confirm(making,
+                 "start " + copy + " again from the program? Your copy is kept beside it.")) {
+        return 1;
+    }
+    const std::string old = keptCopyName(copy, timeNow());
+    fs::rename(making.root / copy, making.root / old);
+    say("your copy so far is now " + old + ".");
+    startTask(making);
+    return 0;
+}
+
+// The copy as compiled for its check: `missing` holds the compiler's messages on the copy with
+// the drivers where only those failed (the copy lacks what the task names).
+struct BuiltCopy {
+    Compiled compiled;
+    std::string missing;
+};
+
+// Compiles the copy into `program`, with the task's drivers where it has them (drivers.h), as
+// one file that includes both.
+BuiltCopy buildCopy(const Making& making, const fs::path& program,
+                    const std::vector<std::string>& sanitize) {
+    const fs::path drivers = making.folder / "drivers.h";
+    if (!fs::is_regular_file(drivers)) {
+        return {compileOne(making.tree, making.task.copy, program, sanitize), ""};
+    }
+    // The file names the copy and the drivers, and holds a checksum of what they hold, so that
+    // compileOne builds it again when one of them changes.
+    std::string all = readText(making.root / making.task.copy) + readText(drivers);
+    std::vector<fs::path> shared;
+    std::error_code none;
+    for (const auto& entry : fs::directory_iterator(making.root / "tasks" / "drivers", none)) {
+        if (entry.path().extension() == ".h") {
+            shared.push_back(entry.path());
+        }
+    }
+    std::sort(shared.begin(), shared.end());
+    for (const fs::path& header : shared) {
+        all += readText(header);
+    }
+    const fs::path checked = making.folder / "check.cpp";
+    const std::string text = "#include \"" + utf8(making.root / making.task.copy) +
+                             "\"\n#include \"" + utf8(drivers) + "\"\n// " +
+                             std::to_string(posixCrc(all)) + " " + std::to_string(all.size());
+    if (trimmed(readText(checked)) != text) {
+        writeText(checked, text + "\n");
+    }
+    const std::string prefix = utf8(making.root) + "/";
+    const std::string source = utf8(checked.lexically_relative(making.root));
+    BuiltCopy built{compileOne(making.tree, source, program, sanitize), ""};
+    built.compiled.messages = checkedMessages(built.compiled.messages, utf8(checked), prefix);
+    if (built.compiled.ok) {
+        return built;
+    }
+    fs::path alone = program;
+    alone += "-alone";
+    const Compiled copyAlone = compileOne(making.tree, making.task.copy, alone);
+    if (copyAlone.ok) {
+        built.missing = built.compiled.messages;
+    }
+    built.compiled = copyAlone;  // what the learner sees: the messages on the copy alone
+    return built;
+}
+
+#ifdef _WIN32
+constexpr char pathSeparator = ';';
+#else
+constexpr char pathSeparator = ':';
+#endif
+
+bool newer(const fs::path& file, const fs::path& than) {
+    std::error_code error;
+    const auto time = fs::last_write_time(file, error);
+    if (error) {
+        return false;
+    }
+    const auto other = fs::last_write_time(than, error);
+    return !error && time > other;
+}
+
+// The symbolizer that `find` finds, kept in the tree, since looking for it takes a good part of a
+// check that finds the copy compiled already. What is kept stands while the recipe, the PATH and
+// the folders it was looked for in (the PATH's, and /usr/lib for llvm-N) are older than it, and
+// while what it found is still there; a symbolizer installed since shows in them.
+std::string symbolizerKept(const Tree& tree, const std::function<std::string()>& find) {
+    const fs::path kept = tree.tree / "messages" / "symbolizer.txt";
+    const char* pathVariable = std::getenv("PATH");
+    const std::string path = pathVariable != nullptr ? pathVariable : "";
+    if (fs::is_regular_file(kept) && newer(kept, tree.tree / "one-file.txt")) {
+        std::istringstream lines(readText(kept));
+        std::string keptPath;
+        std::string found;
+        bool fresh = static_cast<bool>(std::getline(lines, keptPath)) &&
+                     static_cast<bool>(std::getline(lines, found)) && keptPath == path;
+        std::istringstream folders(path + pathSeparator + "/usr/lib");
+        for (std::string folder; fresh && std::getline(folders, folder, pathSeparator);) {
+            fresh = folder.empty() || !newer(folder, kept);
+        }
+        std::error_code error;
+        if (fresh && (found.empty() || fs::is_regular_file(found, error))) {
+            return found;
+        }
+    }
+    const std::string found = find();
+    fs::create_directories(kept.parent_path());
+    writeText(kept, path + "\n" + found + "\n");
+    return found;
+}
+
+// A sanitizer's report on the copy in words, as ./run --try tells one, then the report, trimmed
+// unless --full.
+void tellReport(const Making& making, const fs::path& reportFile, const std::string& name,
+                const std::string& verdict) {
+    const std::string report = readText(reportFile);
+    const std::string finding = sanitizerFindingInterim(making.tree, reportFile, name);
+    if (verdict == "crashed") {
+        say("it crashed" + (finding.empty() ? ", and a sanitizer caught it" : finding) +
+            ". The sanitizer's report:");
+    } else if (verdict == "leak") {
+        // The words name the place: ": memory made with `new` at FILE:LINE is never given back".
+        std::string words = finding.rfind(": ", 0) == 0 ? finding.substr(2) : finding;
+        const std::string fault = " (memory leaks)";
+        if (words.size() >= fault.size() &&
+            words.compare(words.size() - fault.size(), fault.size(), fault) == 0) {
+            words.erase(words.size() - fault.size());
+        }
+        say("it wrote just what was expected, but " + words +
+            ": a leak, which LeakSanitizer finds as the program ends. Give it back once it is no "
+            "longer needed (delete for new, delete[] for new[]), or make the object without new. "
+            "Its report:");
+    } else {
+        say("a sanitizer stopped it" + finding +
+            ". That is undefined behaviour, though what was written so far may look right. The "
+            "sanitizer's report:");
+    }
+    if (making.options.full) {
+        std::cerr << report;
+        return;
+    }
+    std::string shown = compilerMessages(trimmedReportInterim(making.tree, reportFile, name),
+                                         utf8(making.root) + "/");
+    if (!shown.empty() && shown.back() != '\n') {
+        shown += '\n';
+    }
+    std::cerr << shown;
+}
+
+// What p-check's checkTask (tool/check.h) is handed; until it is merged, checkTaskInterim hands
+// the same to cmake/CheckTask.cmake, as the bash did.
+struct InterimCheck {
+    fs::path task;
+    fs::path copy;
+    fs::path program;
+    fs::path result;
+    fs::path report;
+    bool full = false;
+    std::optional<fs::path> missing;
+};
+
+int checkTaskInterim(const fs::path& root, const InterimCheck& check,
+                     const std::string& symbolizer) {
+    Command command;
+    command.program = "cmake";
+    command.arguments = {"-DTASK=" + utf8(check.task),       "-DCOPY=" + utf8(check.copy),
+                         "-DPROGRAM=" + utf8(check.program), "-DSAY=./run:",
+                         "-DRESULT=" + utf8(check.result),   "-DREPORT=" + utf8(check.report)};
+    if (check.full) {
+        command.arguments.emplace_back("-DFULL=ON");
+    }
+    if (check.missing) {
+        command.arguments.push_back("-DMISSING=" + utf8(*check.missing));
+    }
+    command.arguments.push_back("-P");
+    command.arguments.push_back(utf8(root / "cmake" / "CheckTask.cmake"));
+    // The check stops each session of its own after some seconds; this is only a backstop.
+    command.timeout = std::chrono::minutes(10);
+    command.outputCap = 64 * 1024 * 1024;
+    // Without a symbolizer, a report of clang's names no file and no line; a learner's own
+    // choice of one stands.
+    for (const char* name : {"ASAN_SYMBOLIZER_PATH", "UBSAN_SYMBOLIZER_PATH"}) {
+        const char* already = std::getenv(name);
+        if (already == nullptr || *already == '\0') {
+            command.environment.emplace_back(name, symbolizer);
+        }
+    }
+    const Outcome outcome = run(command);
+    std::cout << outcome.output << std::flush;
+    std::cerr << outcome.errors;
+    return outcome.ending == Ending::exited ? static_cast<int>(outcome.code) : 1;
+}
+
+// Builds the copy, with the sanitizers where this compiler has them, and checks it; 0 when it
+// passes. While watching, the words on how to check again are left out: a save checks again.
+int checkCopy(const Making& making, bool watching) {
+    const Task& task = making.task;
+    const fs::path copy = making.root / task.copy;
+    std::string suffix;
+    for (const std::string& word : oneFileWords(making.tree, "suffix")) {
+        suffix += word;
+    }
+    const fs::path program =
+        making.tree.tree / "mine" / (utf8(fs::path(task.copy).stem()) + suffix);
+    const std::vector<std::string> sanitize = oneFileWords(making.tree, "sanitize");
+    if (sanitize.empty()) {
+        std::string missing;
+        for (const std::string& word : oneFileWords(making.tree, "missing")) {
+            missing += (missing.empty() ? "" : " ") + word;
+        }
+        say("this compiler cannot build with the sanitizers (" + missing +
+            "), so the check runs without them.");
+    }
+    const BuiltCopy built = buildCopy(making, program, sanitize);
+    showMessages(built.compiled, making.tree, making.options.full);
+    if (!built.compiled.ok) {
+        say("not yet: " + task.copy +
+            " does not compile; the compiler's messages above say why, starting with the first "
+            "error. Mend it, then check again: ./run --make " +
+            task.program + " " + task.id);
+        return 1;
+    }
+    InterimCheck check{making.folder,
+                       copy,
+                       program,
+                       making.folder / "verdict.txt",
+                       making.folder / "report.txt",
+                       making.options.full,
+                       std::nullopt};
+    std::error_code ignored;
+    fs::remove(check.result, ignored);
+    fs::remove(check.report, ignored);
+    fs::remove(making.folder / "missing.txt", ignored);
+    if (!built.missing.empty()) {
+        check.missing = making.folder / "missing.txt";
+        writeText(*check.missing, built.missing + "\n");
+    }
+    const std::string symbolizer =
+        symbolizerKept(making.tree, [&making] { return findSymbolizerInterim(making.tree); });
+    checkTaskInterim(making.root, check, symbolizer);
+    const std::string verdict = trimmed(readText(check.result));
+    std::error_code none;
+    if (fs::file_size(check.report, none) > 0 && !none) {
+        tellReport(making, check.report, utf8(fs::path(task.copy).stem()), verdict);
+    }
+    if (verdict == "passes") {
+        keepProgress(making, "passed", checksum(readText(copy)));
+        say("well done. ./run --make " + task.program + " " + task.id +
+            " --solution shows ours, to compare; ./run --make lists the other tasks.");
+        return 0;
+    }
+    if (!watching) {
+        say("check it again after a change: ./run --make " + task.program + " " + task.id +
+            " (--full shows the whole session, --hint a hint).");
+    }
+    return 1;
+}
+
+std::string lowered(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+// The name as `basename NAME .cpp` gives it: the last part of a path, without .cpp.
+std::string baseName(std::string what) {
+    while (what.size() > 1 && what.back() == '/') {
+        what.pop_back();
+    }
+    what.erase(0, what.size() > 1 ? what.find_last_of('/') + 1 : 0);
+    const std::string suffix = ".cpp";
+    if (what.size() > suffix.size() &&
+        what.compare(what.size() - suffix.size(), suffix.size(), suffix) == 0) {
+        what.erase(what.size() - suffix.size());
+    }
+    return what;
+}
+
+// What a learner may mean by a program's name or file: `name` where the build knows the program,
+// else `file`, a one-file program from the project's folder; both empty for none. As ./run NAME
+// finds it; p-core's ./run NAME has the same, which the lead swaps in at the merge.
+struct Found {
+    std::string name;
+    std::string file;
+};
+
+Found findProgramInterim(const fs::path& root, const std::vector<Program>& programs,
+                         const std::string& what) {
+    const auto named = [&programs](const std::string& name) -> std::string {
+        for (const Program& program : programs) {
+            if (lowered(program.name) == lowered(name)) {
+                return program.name;
+            }
+        }
+        return "";
+    };
+    Found found{named(what), ""};
+    if (!found.name.empty()) {
+        return found;
+    }
+    const fs::path asked = fs::u8path(what);
+    if (asked.extension() == ".cpp") {
+        for (const fs::path& path : {asked, root / asked}) {
+            if (!fs::is_regular_file(path)) {
+                continue;
+            }
+            const fs::path full = fs::weakly_canonical(fs::absolute(path));
+            const fs::path inside = full.lexically_relative(fs::weakly_canonical(root));
+            if (inside.empty() || *inside.begin() == "..") {
+                throw Failure(what +
+                              " is outside the project's folder; ./run builds only "
+                              "what is in it");
+            }
+            found.file = inside.generic_string();
+            break;
+        }
+        for (const Program& program : programs) {
+            if (!found.file.empty() && lowered(program.source) == lowered(found.file)) {
+                return {program.name, ""};
+            }
+        }
+        if (found.file.empty()) {
+            found.name = named(baseName(what));
+        }
+        return found;
+    }
+    if (what.find('/') != std::string::npos) {
+        return found;
+    }
+    for (const char* folder : {"records", "interactive", "hierarchies", "numeric", "mine"}) {
+        if (fs::is_regular_file(root / folder / (what + ".cpp"))) {
+            found.file = std::string(folder) + "/" + what + ".cpp";
+            break;
+        }
+    }
+    return found;
+}
+
+}  // namespace
+
+int makeTask(const fs::path& root, const std::vector<std::string>& arguments) {
+    const Tree tree = prepare(root, "try");
+    std::ifstream taskFile(tree.tree / "tasks.txt");
+    const std::vector<Task> tasks = readTaskList(taskFile);
+    const std::string progress = readText(root / "mine" / "progress.txt");
+    const auto state = [&root, &progress](const Task& task) {
+        return stateOf(root, progress, task);
+    };
+    if (arguments.empty()) {
+        std::cout << taskListing(tasks, "", state);
+        return 0;
+    }
+    std::ifstream programFile(tree.tree / "programs.txt");
+    const std::vector<Program> programs = readProgramList(programFile);
+    const Found found = findProgramInterim(root, programs, arguments[0]);
+    if (!found.file.empty()) {
+        throw Failure(found.file +
+                      " has no tasks: they come with the project's programs; ./run "
+                      "--make lists them");
+    }
+    if (found.name.empty()) {
+        std::vector<std::string> names;
+        for (const Program& program : programs) {
+            names.push_back(program.name);
+        }
+        const std::string hint = didYouMean(nearestNames(baseName(arguments[0]), names));
+        throw Failure("no program is called '" + arguments[0] + "'" +
+                      (hint.empty() ? "" : " (" + hint + ")") + "; ./run with no name lists them");
+    }
+    const std::string& name = found.name;
+    if (arguments.size() == 1) {
+        std::cout << taskListing(tasks, name, state);
+        return 0;
+    }
+    const std::string& id = arguments[1];
+    const auto task = std::find_if(tasks.begin(), tasks.end(), [&](const Task& one) {
+        return one.program == name && one.id == id;
+    });
+    if (task == tasks.end()) {
+        std::vector<std::string> ids;
+        for (const Task& one : tasks) {
+            if (one.program == name) {
+                ids.push_back(one.id);
+            }
+        }
+        const std::string hint = didYouMean(nearestNames(id, ids));
+        throw Failure(name + " has no task '" + id + "'" + (hint.empty() ? "" : " (" + hint + ")") +
+                      "; ./run --make " + name + " lists its tasks");
+    }
+    const Making making{root, tree, *task, tree.tree / "tasks" / name / id,
+                        readTaskOptions({arguments.begin() + 2, arguments.end()})};
+    const std::string& action = making.options.action;
+    const bool copyThere = fs::is_regular_file(root / task->copy);
+    if (staleStops(*task, action, copyThere)) {
+        say("task " + id + " cannot be made as " + task->source +
+            " stands: " + withoutFinalColon(task->stale) + ".");
+        const std::string advice = restoreAdvice(root, task->source);
+        say((advice.empty() ? "the task no longer fits the program: mend it in tasks/CMakeLists.txt"
+                            : advice) +
+            ".");
+        return 1;
+    }
+    if (action == "--hint") {
+        return showHint(making);
+    }
+    if (action == "--solution") {
+        return showSolution(making);
+    }
+    if (action == "--reset") {
+        if (copyThere) {
+            return resetTask(making);
+        }
+        startTask(making);
+        return 0;
+    }
+    if (action == "--watch") {
+        if (!copyThere) {
+            startTask(making);
+            std::this_thread::sleep_for(std::chrono::seconds(2));  // to read where the copy is
+        }
+        return watchCopy(root / task->copy, task->copy, [&making] { checkCopy(making, true); });
+    }
+    if (!copyThere) {
+        startTask(making);
+        return 0;
+    }
+    return checkCopy(making, false);
 }
 
 }  // namespace lessons

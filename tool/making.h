@@ -71,6 +71,12 @@ std::string taskAtTop(std::string_view copy);
 // +%Y%m%d-%H%M%S) is kept as mine/x-y.old-20261215-230501.cpp.
 std::string keptCopyName(std::string_view copy, std::string_view time);
 
+// The compiler's messages on a copy compiled with the task's drivers (in `checked`, a file that
+// includes the copy by its full path), named as the learner names the copy: without the line that
+// says where it was included, and from the project's folder (`prefix`, the folder with a slash).
+std::string checkedMessages(std::string_view messages, std::string_view checked,
+                            std::string_view prefix);
+
 // ./run --make ARGUMENTS..., for the project in `root`; the status ./run ends with.
 int makeTask(const std::filesystem::path& root, const std::vector<std::string>& arguments);
 

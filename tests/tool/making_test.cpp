@@ -56,7 +56,7 @@ TEST(ToolMaking, PutsTheLabelInAColumn) {
     struct Case {
         std::string label;
         std::string text;
-        std::string shown;  // what tools/make.bash's in_column printed
+        std::string shown;  // what ./run printed when it was bash
     };
     const std::vector<Case> cases = {
         {"manager", "Add a Manager.", "  manager          Add a Manager.\n"},
@@ -202,6 +202,22 @@ TEST(ToolMaking, TellsTheTaskAtTheTopOfACopy) {
 TEST(ToolMaking, KeepsAResetCopyUnderADatedName) {
     EXPECT_EQ(lessons::keptCopyName("mine/quiz-fifth.cpp", "20261215-230501"),
               "mine/quiz-fifth.old-20261215-230501.cpp");
+}
+
+TEST(ToolMaking, NamesTheCopyAsTheLearnerDoesInMessagesWithTheDrivers) {
+    const std::string checked = "/p/build/try/tasks/quiz/fifth/check.cpp";
+    const std::string messages =
+        "In file included from /p/build/try/tasks/quiz/fifth/check.cpp:1:\n"
+        "/p/mine/quiz-fifth.cpp:3:5: error: expected ';' (/p/mine/quiz-fifth.cpp:2)\n"
+        "\n"
+        "In file included from /p/build/try/tasks/quiz/fifth/check.cpp:2:\n"
+        "/p/build/try/tasks/quiz/fifth/drivers.h:9:1: note: here\n\n";
+    EXPECT_EQ(lessons::checkedMessages(messages, checked, "/p/"),
+              "mine/quiz-fifth.cpp:3:5: error: expected ';' (mine/quiz-fifth.cpp:2)\n"
+              "\n"
+              "In file included from build/try/tasks/quiz/fifth/check.cpp:2:\n"
+              "build/try/tasks/quiz/fifth/drivers.h:9:1: note: here");
+    EXPECT_EQ(lessons::checkedMessages("", checked, "/p/"), "");
 }
 
 }  // namespace
