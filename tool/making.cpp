@@ -288,7 +288,11 @@ std::string undefinedBashInterim(const Tree& tree, const std::string& call,
                              call + " \"$@\"",
                          "bash", utf8(tree.root), utf8(tree.tree)};
     command.arguments.insert(command.arguments.end(), arguments.begin(), arguments.end());
-    return run(command).output;
+    try {
+        return run(command).output;
+    } catch (const std::exception&) {
+        return "";  // no bash (Windows outside MSYS2): the report is shown without the words
+    }
 }
 
 std::string sanitizerFindingInterim(const Tree& tree, const fs::path& report,

@@ -36,8 +36,8 @@ changes your source files; --make writes only in mine/.
 }
 
 std::string notHereYet(const std::string& job) {
-    if (job.size() > 1 && job.front() == '-' && job != "--try" && job != "--make" &&
-        job != "--test" && job != "--full") {
+    if (job.size() > 1 && job.front() == '-' && job != "--try" && job != "--test" &&
+        job != "--full") {
         return said("no option '" + job + "'; ./run --help tells how to use ./run");
     }
     std::string withCMake;
@@ -45,10 +45,6 @@ std::string notHereYet(const std::string& job) {
         withCMake =
             "make the change by hand, as the program's Try paragraph says, and build it "
             "as any program";
-    } else if (job == "--make") {
-        withCMake =
-            "cmake --preset try, then cmake --build --preset try --target "
-            "start-NAME-ID (then check-NAME-ID)";
     } else if (job == "--test") {
         withCMake = "cmake --workflow --preset test";
     } else {

@@ -9,7 +9,7 @@ namespace lessons {
 // The whole of ./run --help.
 std::string_view usage();
 
-// For a job that bash still does (--try, --make, --test, running a program): that it needs
+// For a job that bash still does (--try, --test, running a program): that it needs
 // ./run in bash today, and how to do it with CMake alone. `job` is the first argument given,
 // never empty.
 std::string notHereYet(const std::string& job);
