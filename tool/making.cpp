@@ -661,8 +661,9 @@ int checkCopy(const Making& making, bool watching) {
         symbolizerKept(making.tree, [&making] { return findSymbolizerInterim(making.tree); });
     checkTaskInterim(making.root, check, symbolizer);
     const std::string verdict = trimmed(readText(check.result));
-    std::error_code none;
-    if (fs::file_size(check.report, none) > 0 && !none) {
+    std::error_code noReport;
+    const auto reportSize = fs::file_size(check.report, noReport);
+    if (!noReport && reportSize > 0) {
         tellReport(making, check.report, utf8(fs::path(task.copy).stem()), verdict);
     }
     if (verdict == "passes") {
