@@ -20,17 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A build or a configure takes as long as it takes, and its log may be long: the limits that
-// keep a learner's program in check would only break them.
-Command toolCommand(const std::string& program, std::vector<std::string> arguments) {
-    Command command;
-    command.program = program;
-    command.arguments = std::move(arguments);
-    command.timeout = std::chrono::hours(24);
-    command.outputCap = std::size_t{1} << 30;
-    return command;
-}
-
 // What a tool wrote, both streams, as a shell's 2>&1 inside $(...) keeps it: the build tool
 // writes the compiler's words to its standard output, and its own errors to standard error.
 
@@ -132,6 +121,15 @@ bool compiledAnything(const std::string& log) {
 }
 
 }  // namespace
+
+Command toolCommand(const std::string& program, std::vector<std::string> arguments) {
+    Command command;
+    command.program = program;
+    command.arguments = std::move(arguments);
+    command.timeout = std::chrono::hours(24);
+    command.outputCap = std::size_t{1} << 30;
+    return command;
+}
 
 std::string forMessages(const fs::path& path) {
     std::string text = utf8(path);

@@ -11,6 +11,12 @@
 
 namespace lessons {
 
+struct Command;
+
+// A command for CMake, the build tool, the compiler or git: no time limit to speak of, and room
+// for a long log, since the limits that keep a learner's program in check would only break them.
+Command toolCommand(const std::string& program, std::vector<std::string> arguments);
+
 // One configured build tree: build/<preset> within the project's folder.
 struct Tree {
     std::filesystem::path root;  // the project's folder

@@ -2,6 +2,7 @@
 
 #include "paths.h"
 #include "process.h"
+#include "say.h"
 
 #include <chrono>
 #include <fstream>
@@ -155,31 +156,6 @@ private:
     int errorsSeen_ = 0;
     std::string out_;
 };
-
-// Each line of the text that is wider than 100 columns folded between words (a word is never
-// cut); shorter lines stay as they are.
-std::string folded(std::string_view text) {
-    constexpr std::size_t width = 100;
-    std::string out;
-    for (const std::string& line : linesOf(text)) {
-        if (line.size() <= width) {
-            out += line + '\n';
-            continue;
-        }
-        std::istringstream words(line);
-        std::string row;
-        for (std::string word; words >> word;) {
-            if (!row.empty() && row.size() + 1 + word.size() > width) {
-                out += row + '\n';
-                row = word;
-            } else {
-                row += (row.empty() ? "" : " ") + word;
-            }
-        }
-        out += row + '\n';
-    }
-    return out;
-}
 
 }  // namespace
 

@@ -1,5 +1,5 @@
-// ./run's own words: each line begins "./run: " and is folded between words at 100 columns,
-// so that a path or a command is never cut (one longer than a line stands on a line of its own).
+// ./run's own words: they begin "./run: " and are folded between words at 100 columns, so that
+// a path or a command is never cut (one longer than a line stands on a line of its own).
 #pragma once
 
 #include <stdexcept>
@@ -8,6 +8,12 @@
 
 namespace lessons {
 
+// Each line of `text` that is wider than 100 columns, folded between words: a line that fits
+// stays as it is, blanks and all; one that does not becomes its words, one blank between them,
+// and the lines after the first have no "./run: " of their own. Each line ends with a line end.
+std::string folded(std::string_view text);
+
+// "./run: " and the words, folded.
 std::string said(std::string_view words);
 
 // What ends a job with a word to the learner and status 2 (a name ./run does not know, a tool

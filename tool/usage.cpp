@@ -36,23 +36,13 @@ changes your source files; --make writes only in mine/.
 }
 
 std::string notHereYet(const std::string& job) {
-    if (job.size() > 1 && job.front() == '-' && job != "--try" && job != "--test" &&
-        job != "--full") {
+    if (job != "--try") {
         return said("no option '" + job + "'; ./run --help tells how to use ./run");
     }
-    std::string withCMake;
-    if (job == "--try") {
-        withCMake =
-            "make the change by hand, as the program's Try paragraph says, and build it "
-            "as any program";
-    } else if (job == "--test") {
-        withCMake = "cmake --workflow --preset test";
-    } else {
-        withCMake = "cmake --build --preset release, then build\\release\\bin\\" + job + ".exe";
-    }
-    const std::string asked = job.front() == '-' ? job : "running a program (" + job + ")";
-    return said(asked + " needs bash for now: ./run in MSYS2 or Git Bash. With CMake alone: " +
-                withCMake + " (see \"Without ./run\" in README.md).");
+    return said(job +
+                " needs bash for now: ./run in MSYS2 or Git Bash. With CMake alone: make the "
+                "change by hand, as the program's Try paragraph says, and build it as any "
+                "program (see \"Without ./run\" in README.md).");
 }
 
 }  // namespace lessons
