@@ -1,7 +1,6 @@
 #include "making.h"
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +15,7 @@
 #include <thread>
 
 #include "tool/build.h"
+#include "tool/diff.h"
 #include "tool/keys.h"
 #include "tool/messages.h"
 #include "tool/nearest.h"
@@ -23,6 +23,8 @@
 #include "tool/process.h"
 #include "tool/programs.h"
 #include "tool/progress.h"
+#include "tool/running.h"
+#include "tool/sanitizer.h"
 #include "tool/say.h"
 #include "tool/watch.h"
 
@@ -275,47 +277,6 @@ std::string trimmed(std::string text) {
     return text;
 }
 
-// Until ./run --try's sanitizer.h and diff.h are merged: tools/undefined.bash's functions, and
-// diff, run as the bash ran them. The lead swaps in sanitizerFinding, trimmedReport,
-// findSymbolizer and unifiedDiff.
-std::string undefinedBashInterim(const Tree& tree, const std::string& call,
-                                 const std::vector<std::string>& arguments) {
-    Command command;
-    command.program = "bash";
-    command.arguments = {"-c",
-                         "root=$1 tree=$2; shift 2; source \"$root/tools/common.bash\"; "
-                         "source \"$root/tools/undefined.bash\"; " +
-                             call + " \"$@\"",
-                         "bash", utf8(tree.root), utf8(tree.tree)};
-    command.arguments.insert(command.arguments.end(), arguments.begin(), arguments.end());
-    try {
-        return run(command).output;
-    } catch (const std::exception&) {
-        return "";  // no bash (Windows outside MSYS2): the report is shown without the words
-    }
-}
-
-std::string sanitizerFindingInterim(const Tree& tree, const fs::path& report,
-                                    const std::string& name) {
-    return trimmed(undefinedBashInterim(tree, "sanitizer_finding", {utf8(report), name}));
-}
-
-std::string trimmedReportInterim(const Tree& tree, const fs::path& report,
-                                 const std::string& name) {
-    return undefinedBashInterim(tree, "trimmed_report", {utf8(report), name});
-}
-
-std::string findSymbolizerInterim(const Tree& tree) {
-    return trimmed(undefinedBashInterim(tree, "find_symbolizer", {}));
-}
-
-std::string unifiedDiffInterim(const std::string& label, const fs::path& a, const fs::path& b) {
-    Command command;
-    command.program = "diff";
-    command.arguments = {"-u", "--label", label, "--label", label, utf8(a), utf8(b)};
-    return run(command).output;
-}
-
 // What the check of one task needs, found once for the whole of ./run --make.
 struct Making {
     fs::path root;
@@ -401,8 +362,8 @@ int showSolution(const Making& making) {
     }
     const std::string& copy = making.task.copy;
     say("our solution, as the changes to a fresh copy (patch " + copy + " applies them to one):");
-    std::cout << unifiedDiffInterim(copy, making.folder / "start.cpp",
-                                    making.folder / "solved.cpp");
+    std::cout << unifiedDiff(copy, readText(making.folder / "start.cpp"), copy,
+                             readText(making.folder / "solved.cpp"));
     return 0;
 }
 
@@ -492,6 +453,12 @@ constexpr char pathSeparator = ';';
 constexpr char pathSeparator = ':';
 #endif
 
+// The PATH, where programs are looked for.
+std::string searchPath() {
+    const char* path = std::getenv("PATH");
+    return path != nullptr ? path : "";
+}
+
 bool newer(const fs::path& file, const fs::path& than) {
     std::error_code error;
     const auto time = fs::last_write_time(file, error);
@@ -508,8 +475,7 @@ bool newer(const fs::path& file, const fs::path& than) {
 // while what it found is still there; a symbolizer installed since shows in them.
 std::string symbolizerKept(const Tree& tree, const std::function<std::string()>& find) {
     const fs::path kept = tree.tree / "messages" / "symbolizer.txt";
-    const char* pathVariable = std::getenv("PATH");
-    const std::string path = pathVariable != nullptr ? pathVariable : "";
+    const std::string path = searchPath();
     if (fs::is_regular_file(kept) && newer(kept, tree.tree / "one-file.txt")) {
         std::istringstream lines(readText(kept));
         std::string keptPath;
@@ -533,10 +499,9 @@ std::string symbolizerKept(const Tree& tree, const std::function<std::string()>&
 
 // A sanitizer's report on the copy in words, as ./run --try tells one, then the report, trimmed
 // unless --full.
-void tellReport(const Making& making, const fs::path& reportFile, const std::string& name,
+void tellReport(const Making& making, const std::string& report, const std::string& name,
                 const std::string& verdict) {
-    const std::string report = readText(reportFile);
-    const std::string finding = sanitizerFindingInterim(making.tree, reportFile, name);
+    const std::string finding = sanitizerFinding(report, name);
     if (verdict == "crashed") {
         say("it crashed" + (finding.empty() ? ", and a sanitizer caught it" : finding) +
             ". The sanitizer's report:");
@@ -561,8 +526,7 @@ void tellReport(const Making& making, const fs::path& reportFile, const std::str
         std::cerr << report;
         return;
     }
-    std::string shown = compilerMessages(trimmedReportInterim(making.tree, reportFile, name),
-                                         utf8(making.root) + "/");
+    std::string shown = compilerMessages(trimmedReport(report, name), utf8(making.root) + "/");
     if (!shown.empty() && shown.back() != '\n') {
         shown += '\n';
     }
@@ -657,14 +621,15 @@ int checkCopy(const Making& making, bool watching) {
         check.missing = making.folder / "missing.txt";
         writeText(*check.missing, built.missing + "\n");
     }
-    const std::string symbolizer =
-        symbolizerKept(making.tree, [&making] { return findSymbolizerInterim(making.tree); });
+    const std::string symbolizer = symbolizerKept(making.tree, [&making] {
+        const std::vector<std::string> command = oneFileWords(making.tree, "command");
+        return findSymbolizer(command.empty() ? "" : command.front(), searchPath());
+    });
     checkTaskInterim(making.root, check, symbolizer);
     const std::string verdict = trimmed(readText(check.result));
-    std::error_code noReport;
-    const auto reportSize = fs::file_size(check.report, noReport);
-    if (!noReport && reportSize > 0) {
-        tellReport(making, check.report, utf8(fs::path(task.copy).stem()), verdict);
+    const std::string report = readText(check.report);
+    if (!report.empty()) {
+        tellReport(making, report, utf8(fs::path(task.copy).stem()), verdict);
     }
     if (verdict == "passes") {
         keepProgress(making, "passed", checksum(readText(copy)));
@@ -677,86 +642,6 @@ int checkCopy(const Making& making, bool watching) {
             " (--full shows the whole session, --hint a hint).");
     }
     return 1;
-}
-
-std::string lowered(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
-// The name as `basename NAME .cpp` gives it: the last part of a path, without .cpp.
-std::string baseName(std::string what) {
-    while (what.size() > 1 && what.back() == '/') {
-        what.pop_back();
-    }
-    what.erase(0, what.size() > 1 ? what.find_last_of('/') + 1 : 0);
-    const std::string suffix = ".cpp";
-    if (what.size() > suffix.size() &&
-        what.compare(what.size() - suffix.size(), suffix.size(), suffix) == 0) {
-        what.erase(what.size() - suffix.size());
-    }
-    return what;
-}
-
-// What a learner may mean by a program's name or file: `name` where the build knows the program,
-// else `file`, a one-file program from the project's folder; both empty for none. As ./run NAME
-// finds it; p-core's ./run NAME has the same, which the lead swaps in at the merge.
-struct Found {
-    std::string name;
-    std::string file;
-};
-
-Found findProgramInterim(const fs::path& root, const std::vector<Program>& programs,
-                         const std::string& what) {
-    const auto named = [&programs](const std::string& name) -> std::string {
-        for (const Program& program : programs) {
-            if (lowered(program.name) == lowered(name)) {
-                return program.name;
-            }
-        }
-        return "";
-    };
-    Found found{named(what), ""};
-    if (!found.name.empty()) {
-        return found;
-    }
-    const fs::path asked = fs::u8path(what);
-    if (asked.extension() == ".cpp") {
-        for (const fs::path& path : {asked, root / asked}) {
-            if (!fs::is_regular_file(path)) {
-                continue;
-            }
-            const fs::path full = fs::weakly_canonical(fs::absolute(path));
-            const fs::path inside = full.lexically_relative(fs::weakly_canonical(root));
-            if (inside.empty() || *inside.begin() == "..") {
-                throw Failure(what +
-                              " is outside the project's folder; ./run builds only "
-                              "what is in it");
-            }
-            found.file = inside.generic_string();
-            break;
-        }
-        for (const Program& program : programs) {
-            if (!found.file.empty() && lowered(program.source) == lowered(found.file)) {
-                return {program.name, ""};
-            }
-        }
-        if (found.file.empty()) {
-            found.name = named(baseName(what));
-        }
-        return found;
-    }
-    if (what.find('/') != std::string::npos) {
-        return found;
-    }
-    for (const char* folder : {"records", "interactive", "hierarchies", "numeric", "mine"}) {
-        if (fs::is_regular_file(root / folder / (what + ".cpp"))) {
-            found.file = std::string(folder) + "/" + what + ".cpp";
-            break;
-        }
-    }
-    return found;
 }
 
 }  // namespace
@@ -775,20 +660,14 @@ int makeTask(const fs::path& root, const std::vector<std::string>& arguments) {
     }
     std::ifstream programFile(tree.tree / "programs.txt");
     const std::vector<Program> programs = readProgramList(programFile);
-    const Found found = findProgramInterim(root, programs, arguments[0]);
+    const Wanted found = findProgram(arguments[0], programs, root);
     if (!found.file.empty()) {
         throw Failure(found.file +
-                      " has no tasks: they come with the project's programs; ./run "
-                      "--make lists them");
+                      " has no tasks: they come with the project's programs; ./run --make lists "
+                      "them");
     }
     if (found.name.empty()) {
-        std::vector<std::string> names;
-        for (const Program& program : programs) {
-            names.push_back(program.name);
-        }
-        const std::string hint = didYouMean(nearestNames(baseName(arguments[0]), names));
-        throw Failure("no program is called '" + arguments[0] + "'" +
-                      (hint.empty() ? "" : " (" + hint + ")") + "; ./run with no name lists them");
+        throw Failure(noSuchProgram(arguments[0], programs));
     }
     const std::string& name = found.name;
     if (arguments.size() == 1) {
