@@ -13,6 +13,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 #include "tool/build.h"
 #include "tool/diff.h"
@@ -533,8 +534,9 @@ void tellReport(const Making& making, const std::string& report, const std::stri
     std::cerr << shown;
 }
 
-// What p-check's checkTask (tool/check.h) is handed; until it is merged, checkTaskInterim hands
-// the same to cmake/CheckTask.cmake, as the bash did.
+// What the check of a task in C++ (tool/check.h's TaskCheck, for checkTask) is handed, with the
+// same names; until that is here, checkTaskInterim hands it to cmake/CheckTask.cmake, as the
+// bash did.
 struct InterimCheck {
     fs::path task;
     fs::path copy;
@@ -543,10 +545,11 @@ struct InterimCheck {
     fs::path report;
     bool full = false;
     std::optional<fs::path> missing;
+    // Changes to the sessions' environment: a value sets a variable (none would remove it).
+    std::vector<std::pair<std::string, std::optional<std::string>>> environment;
 };
 
-int checkTaskInterim(const fs::path& root, const InterimCheck& check,
-                     const std::string& symbolizer) {
+int checkTaskInterim(const fs::path& root, const InterimCheck& check) {
     Command command;
     command.program = "cmake";
     command.arguments = {"-DTASK=" + utf8(check.task),       "-DCOPY=" + utf8(check.copy),
@@ -563,13 +566,8 @@ int checkTaskInterim(const fs::path& root, const InterimCheck& check,
     // The check stops each session of its own after some seconds; this is only a backstop.
     command.timeout = std::chrono::minutes(10);
     command.outputCap = 64 * 1024 * 1024;
-    // Without a symbolizer, a report of clang's names no file and no line; a learner's own
-    // choice of one stands.
-    for (const char* name : {"ASAN_SYMBOLIZER_PATH", "UBSAN_SYMBOLIZER_PATH"}) {
-        const char* already = std::getenv(name);
-        if (already == nullptr || *already == '\0') {
-            command.environment.emplace_back(name, symbolizer);
-        }
+    for (const auto& [name, value] : check.environment) {
+        command.environment.emplace_back(name, value.value_or(""));
     }
     const Outcome outcome = run(command);
     std::cout << outcome.output << std::flush;
@@ -606,13 +604,13 @@ int checkCopy(const Making& making, bool watching) {
             task.program + " " + task.id);
         return 1;
     }
-    InterimCheck check{making.folder,
-                       copy,
-                       program,
-                       making.folder / "verdict.txt",
-                       making.folder / "report.txt",
-                       making.options.full,
-                       std::nullopt};
+    InterimCheck check;
+    check.task = making.folder;
+    check.copy = copy;
+    check.program = program;
+    check.result = making.folder / "verdict.txt";
+    check.report = making.folder / "report.txt";
+    check.full = making.options.full;
     std::error_code ignored;
     fs::remove(check.result, ignored);
     fs::remove(check.report, ignored);
@@ -625,7 +623,15 @@ int checkCopy(const Making& making, bool watching) {
         const std::vector<std::string> command = oneFileWords(making.tree, "command");
         return findSymbolizer(command.empty() ? "" : command.front(), searchPath());
     });
-    checkTaskInterim(making.root, check, symbolizer);
+    // Without a symbolizer, a report of clang's names no file and no line; a learner's own
+    // choice of one stands.
+    for (const char* name : {"ASAN_SYMBOLIZER_PATH", "UBSAN_SYMBOLIZER_PATH"}) {
+        const char* already = std::getenv(name);
+        if (already == nullptr || *already == '\0') {
+            check.environment.emplace_back(name, symbolizer);
+        }
+    }
+    checkTaskInterim(making.root, check);
     const std::string verdict = trimmed(readText(check.result));
     const std::string report = readText(check.report);
     if (!report.empty()) {
