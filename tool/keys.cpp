@@ -26,8 +26,8 @@ Key keyFor(unsigned char c) {
 
 #ifdef _WIN32
 
-// The console's mode as it was, for the handler of Ctrl-C, which runs in a thread of its own
-// and cannot be handed it: the one state of the tool outside its objects.
+// The console's mode as it was, kept outside any object for the handler of Ctrl-C, which runs in
+// a thread of its own and can be handed nothing.
 DWORD savedMode = 0;
 bool modeSaved = false;
 
@@ -51,8 +51,8 @@ bool isConsole(DWORD which) {
 
 #else
 
-// The terminal's settings as they were, for the handler of SIGINT, which cannot be handed them:
-// the one state of the tool outside its objects. tcsetattr and write are safe in a handler.
+// The terminal's settings as they were, kept outside any object for the handler of SIGINT, which
+// can be handed nothing. tcsetattr, write and _exit are safe to call in a signal handler.
 struct termios savedSettings {};
 volatile sig_atomic_t settingsSaved = 0;
 

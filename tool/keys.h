@@ -31,8 +31,7 @@ private:
 };
 
 // From now on, Ctrl-C ends the tool with status 0 after a line end on standard error (so that
-// the shell's prompt starts a line of its own), putting the terminal back as it was. Whatever the
-// tool is running when it comes gets the Ctrl-C from the terminal too.
+// the shell's prompt starts a line of its own), putting the terminal back as it was.
 void endQuietlyOnInterrupt();
 
 }  // namespace lessons
