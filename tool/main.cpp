@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "explain.h"
 #include "paths.h"
 #include "programs.h"
 #include "say.h"
@@ -58,6 +59,16 @@ int main(int argc, char** argv) {
         if (arguments[0] == "-h" || arguments[0] == "--help") {
             std::cout << lessons::usage();
             return 0;
+        }
+        // Hidden, for ./run's bash and the test build: the plain words for a compiler's messages.
+        if (arguments[0] == "--explain") {
+            return lessons::explainCommand(arguments);
+        }
+        if (arguments[0] == "--check-explanation") {
+            return lessons::checkExplanation(arguments);
+        }
+        if (arguments[0] == "--check-tidy") {
+            return lessons::checkTidy(arguments);
         }
         std::cerr << lessons::notHereYet(arguments[0]);
         return 2;
