@@ -3,6 +3,8 @@
 // to explain.txt in the build tree, an entry a line, for lessons to read at run time.
 #pragma once
 
+#include <bitset>
+#include <cstddef>
 #include <istream>
 #include <string>
 #include <string_view>
@@ -28,10 +30,29 @@ struct Entry {
 // and a line end. A line with fewer fields is skipped.
 std::vector<Entry> readCatalogue(std::istream& in);
 
-// A CMake regular expression as std::regex's ECMAScript grammar reads the same: CMake's `.`
-// also matches a line end, a brace stands for itself, a backslash before a letter or digit
-// means that character, and within [...] a backslash, or a `]` right after the `[` or `[^`,
-// stands for itself.
-std::string ecmaScriptPattern(std::string_view cmake);
+// One step of a Pattern's automaton.
+struct PatternStep {
+    enum class Kind { byte, split, jump, start, end, match };
+    Kind kind = Kind::match;
+    std::bitset<256> bytes;  // for a byte: the bytes that it takes on to the next step
+    std::size_t next = 0;    // where a jump goes, and a split too besides the next step
+};
+
+// A pattern of the catalogue: a regular expression in CMake's own dialect (`.` matches any
+// byte, a line end too; `^` and `$` only the text's start and end; within [...] a backslash
+// stands for itself; `\x` is the byte x), for whether it matches anywhere in a text. It runs
+// as a Thompson automaton, all its ways at once, byte by byte, never backtracking: a long
+// message takes time in proportion to its length and no stack, where std::regex recurses once
+// for each byte that a `.*` passes, and overflows the stack on a message of some hundred
+// kilobytes.
+class Pattern {
+public:
+    // Throws std::invalid_argument for an unbalanced ( or [.
+    explicit Pattern(std::string_view cmake);
+    bool foundIn(std::string_view text) const;
+
+private:
+    std::vector<PatternStep> steps_;
+};
 
 }  // namespace lessons

@@ -76,10 +76,6 @@ const std::string& lineOf(const std::vector<std::string>& lines, long number) {
     return lines[static_cast<std::size_t>(number - 1)];
 }
 
-bool matches(const std::string& text, const std::regex& pattern) {
-    return std::regex_search(text, pattern);
-}
-
 // --- Reading the code around an error -------------------------------------------------------
 
 // One line of C++ in a few words, for finding where a `;` or a brace is missing. Comments, and
@@ -432,40 +428,94 @@ bool absoluteAsCMake(const std::string& file) {
 #endif
 }
 
+// A line "<file>:<line>:<column>: <kind>: <message>" of one of the kinds, read as CMake's
+// regular expression "^(.+):([0-9]+):([0-9]+): (<kind>|...): (.*)$" reads it, the file as long
+// as it can be. By hand, since std::regex recurses once for each byte that `.+` passes, and a
+// line that names a template can be long.
+struct Head {
+    std::string file;
+    long line = 0;
+    long column = 0;
+    std::string kind;
+    std::string message;
+};
+
+std::optional<Head> readHead(std::string_view line, const std::vector<std::string_view>& kinds) {
+    // The number that starts at `at`, and the byte after it; none for no digit, or too many.
+    const auto number = [line](std::size_t& at) -> std::optional<long> {
+        const std::size_t begin = at;
+        while (at < line.size() && std::isdigit(static_cast<unsigned char>(line[at])) != 0) {
+            ++at;
+        }
+        if (at == begin || at - begin > 18) {
+            return std::nullopt;
+        }
+        return std::stol(std::string(line.substr(begin, at - begin)));
+    };
+    for (std::size_t colon = line.size(); colon-- > 1;) {
+        if (line[colon] != ':') {
+            continue;
+        }
+        std::size_t at = colon + 1;
+        const auto row = number(at);
+        if (!row || at >= line.size() || line[at] != ':') {
+            continue;
+        }
+        ++at;
+        const auto column = number(at);
+        if (!column || line.substr(at, 2) != ": ") {
+            continue;
+        }
+        at += 2;
+        for (const std::string_view kind : kinds) {
+            if (line.substr(at, kind.size()) == kind && line.substr(at + kind.size(), 2) == ": ") {
+                return Head{std::string(line.substr(0, colon)), *row, *column, std::string(kind),
+                            std::string(line.substr(at + kind.size() + 2))};
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+// GCC's "<file>: In function 'int main()':" or "<file>: At global scope:" before a diagnostic.
+bool isScope(std::string_view line) {
+    const std::string_view global = ": At global scope:";
+    if (line.size() > global.size() && line.substr(line.size() - global.size()) == global) {
+        return true;
+    }
+    const auto in = line.find(": In ", 1);
+    return in != std::string_view::npos && line.back() == ':' && in + 5 < line.size() - 1;
+}
+
 std::vector<Diagnostic> diagnostics(std::string_view messages, const fs::path& folder) {
-    static const std::regex head(
-        "^(.+):([0-9]+):([0-9]+): (fatal error|error|warning|note): (.*)$");
-    static const std::regex scope("^.+: (In .+:|At global scope:)$");
+    static const std::vector<std::string_view> kinds = {"fatal error", "error", "warning", "note"};
     std::vector<Diagnostic> found;
     std::string context;
     for (const std::string& line : splitLines(messages)) {
-        std::smatch part;
-        if (std::regex_match(line, part, head)) {
-            const std::string file = part[1];
-            const long number = std::stol(part[2]);
-            const std::string message = part[5];
-            if (part[4] == "note" || startsWith(message, " ")) {
+        if (const auto head = readHead(line, kinds)) {
+            if (head->kind == "note" || startsWith(head->message, " ")) {
                 if (!found.empty()) {
                     found.back().text += "\n" + line;
-                    if (file == found.back().file) {
-                        found.back().last = number;
+                    if (head->file == found.back().file) {
+                        found.back().last = head->line;
                     }
                 }
             } else {
                 Diagnostic one;
-                one.error = part[4] != "warning";
-                one.file = file;
-                one.line = number;
-                one.column = std::stol(part[3]);
-                one.last = number;
+                one.error = head->kind != "warning";
+                one.file = head->file;
+                one.line = head->line;
+                one.column = head->column;
+                one.last = head->line;
                 one.text = context + line;
-                one.message = message;
+                one.message = head->message;
                 std::error_code ignored;
-                one.mine = !absoluteAsCMake(file) && fs::exists(folder / fs::u8path(file), ignored);
+                one.mine = !absoluteAsCMake(one.file) &&
+                           fs::exists(folder / fs::u8path(one.file), ignored);
                 found.push_back(one);
             }
             context.clear();
-        } else if (std::regex_match(line, scope)) {
+        } else if (isScope(line)) {
             context = line + "\n";
         }
     }
@@ -782,17 +832,16 @@ public:
         }
         const ProofRun run = prove_(d.file, copy, options);
         if (run.status != 0) {
-            static const std::regex error("^(.+):([0-9]+):[0-9]+: (fatal )?error: (.*)$");
+            static const std::vector<std::string_view> errors = {"fatal error", "error"};
             for (const std::string& line : splitLines(run.messages)) {
-                std::smatch found;
-                if (!std::regex_match(line, found, error) || found[1] != d.file) {
+                const auto head = readHead(line, errors);
+                if (!head || head->file != d.file) {
                     continue;
                 }
-                const long errorLine = std::stol(found[2]);
                 // A brace added moves the lines after it: its error is looked for anywhere.
-                if (errorLine == editLine ||
-                    (found[4] == d.message &&
-                     (errorLine == d.line || startsWith(edit, "brace-")))) {
+                if (head->line == editLine ||
+                    (head->message == d.message &&
+                     (head->line == d.line || startsWith(edit, "brace-")))) {
                     return "";
                 }
             }
@@ -854,12 +903,12 @@ Explanation explain(const std::vector<Entry>& catalogue, std::string_view messag
     }
     const auto all = diagnostics(messages, folder);
     const Matcher matcher(folder, gcc, prove);
-    // The patterns, in ECMAScript, of the entries that have one for this compiler.
-    std::vector<std::pair<const Entry*, std::regex>> entries;
+    // The entries that have a pattern for this compiler.
+    std::vector<std::pair<const Entry*, Pattern>> entries;
     for (const Entry& entry : catalogue) {
         const std::string& pattern = gcc ? entry.gcc : entry.clang;
         if (!pattern.empty()) {
-            entries.emplace_back(&entry, std::regex(ecmaScriptPattern(pattern)));
+            entries.emplace_back(&entry, Pattern(pattern));
         }
     }
     const auto errors =
@@ -879,7 +928,7 @@ Explanation explain(const std::vector<Entry>& catalogue, std::string_view messag
                 }
                 const auto matched = std::find_if(candidates.begin(), candidates.end(),
                                                   [&pattern = pattern](const Diagnostic* d) {
-                                                      return d->mine && matches(d->text, pattern);
+                                                      return d->mine && pattern.foundIn(d->text);
                                                   });
                 if (matched == candidates.end()) {
                     continue;
@@ -913,7 +962,7 @@ Explanation explain(const std::vector<Entry>& catalogue, std::string_view messag
                 continue;
             }
             for (const auto& [entry, pattern] : entries) {
-                if (entry->anyError || !matches(d.text, pattern)) {
+                if (entry->anyError || !pattern.foundIn(d.text)) {
                     continue;
                 }
                 const Place spot = matcher.place(*entry, d);
