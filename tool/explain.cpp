@@ -903,18 +903,18 @@ Explanation explain(const std::vector<Entry>& catalogue, std::string_view messag
     }
     const auto all = diagnostics(messages, folder);
     const Matcher matcher(folder, gcc, prove);
-    // The entries that have a pattern for this compiler.
-    std::vector<std::pair<const Entry*, Pattern>> entries;
-    for (const Entry& entry : catalogue) {
-        const std::string& pattern = gcc ? entry.gcc : entry.clang;
-        if (!pattern.empty()) {
-            entries.emplace_back(&entry, Pattern(pattern));
-        }
-    }
     const auto errors =
         std::count_if(all.begin(), all.end(), [](const Diagnostic& d) { return d.error; });
     Explanation said;
     try {
+        // The entries that have a pattern for this compiler.
+        std::vector<std::pair<const Entry*, Pattern>> entries;
+        for (const Entry& entry : catalogue) {
+            const std::string& pattern = gcc ? entry.gcc : entry.clang;
+            if (!pattern.empty()) {
+                entries.emplace_back(&entry, Pattern(pattern));
+            }
+        }
         if (errors > 0) {
             const auto first =
                 std::find_if(all.begin(), all.end(), [](const Diagnostic& d) { return d.error; });
@@ -980,6 +980,8 @@ Explanation explain(const std::vector<Entry>& catalogue, std::string_view messag
         }
     } catch (const Unreadable&) {
         return {};
+    } catch (const std::invalid_argument&) {
+        return {};  // a malformed pattern: its entry's test says which
     }
     return said;
 }
@@ -1074,10 +1076,6 @@ std::vector<Entry> catalogueBeside(const fs::path& recipe) {
 ProofCompiler scratchProver(const fs::path& recipe, const fs::path& scratch) {
     return [recipe, scratch](const std::string& file, const std::string& copy,
                              const std::vector<std::string>& extra) {
-        std::error_code ignored;
-        if (!fs::exists(recipe, ignored)) {
-            return ProofRun{0, ""};  // never reached: no recipe, no prover
-        }
         const fs::path path = scratch / fs::u8path(file);
         fs::create_directories(path.parent_path());
         {
@@ -1086,6 +1084,7 @@ ProofCompiler scratchProver(const fs::path& recipe, const fs::path& scratch) {
         }
         // -fsyntax-only: the compiler stops after its checks and writes no program.
         ProofRun run = compileOneInterim(recipe, scratch, file, "unwritten", extra);
+        std::error_code ignored;
         fs::remove(path, ignored);
         return run;
     };
@@ -1128,9 +1127,15 @@ std::string joined(const std::vector<std::string>& parts, std::string_view betwe
 
 std::string explainMessages(std::string_view messages, std::string_view compiler,
                             const fs::path& folder, const fs::path& recipe) {
-    const Explanation said =
-        explain(catalogueBeside(recipe), messages, compiler, folder, proverFor(recipe));
-    return said.text.empty() ? "" : foldedLines(said.text);
+    // Where the matcher itself fails (a scratch folder it cannot write, say), it says nothing:
+    // the compiler's messages have been shown, and no explanation is better than a wrong one.
+    try {
+        const Explanation said =
+            explain(catalogueBeside(recipe), messages, compiler, folder, proverFor(recipe));
+        return said.text.empty() ? "" : foldedLines(said.text);
+    } catch (const std::exception&) {
+        return "";
+    }
 }
 
 int explainCommand(const std::vector<std::string>& arguments) {

@@ -238,7 +238,7 @@ TEST(ToolExplain, SaysWhatTheCatalogueKnowsAndNothingElse) {
          "so mend this one first and try again."},
         // Mixed tabs and blanks: the indentation tells nothing.
         {"a brace never closed, indented with tabs and blanks", "GNU",
-         "int main() {\n\tif (true) {\n        return 1;\n\n    return 0;\n}\n",
+         "int main() {\n    if (true) {\n\t\treturn 1;\n\n    return 0;\n}\n",
          "main.cpp:6:2: error: expected '}' at end of input\n", "", ""},
         {"the initialiser list, named by the last note", "GNU",
          "struct A {\n    int b;\n    int a;\n    A() : a(1), b(2) {}\n};\n",
