@@ -25,6 +25,16 @@ struct Unreadable : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// A path from UTF-8 text: C++17 has fs::u8path for it, which C++20 deprecates in favour of a
+// path made from a std::u8string (of char8_t).
+fs::path pathOf(const std::string& text) {
+#ifdef __cpp_lib_char8_t
+    return fs::path(std::u8string(text.begin(), text.end()));
+#else
+    return fs::u8path(text);
+#endif
+}
+
 bool isSpace(char c) {
     return std::isspace(static_cast<unsigned char>(c)) != 0;
 }
@@ -510,8 +520,8 @@ std::vector<Diagnostic> diagnostics(std::string_view messages, const fs::path& f
                 one.text = context + line;
                 one.message = head->message;
                 std::error_code ignored;
-                one.mine = !absoluteAsCMake(one.file) &&
-                           fs::exists(folder / fs::u8path(one.file), ignored);
+                one.mine =
+                    !absoluteAsCMake(one.file) && fs::exists(folder / pathOf(one.file), ignored);
                 found.push_back(one);
             }
             context.clear();
@@ -851,7 +861,7 @@ public:
 
 private:
     std::vector<std::string> lines(const std::string& file) const {
-        return splitLines(readFile(folder_ / fs::u8path(file)));
+        return splitLines(readFile(folder_ / pathOf(file)));
     }
 
     fs::path folder_;
@@ -1041,14 +1051,14 @@ ProofRun compileOneInterim(const fs::path& recipe, const fs::path& folder,
         const std::string& word = command[at];
         std::vector<std::string> words = {word};
         if (word == "@SOURCE@") {
-            words = {utf8(folder / fs::u8path(source))};
+            words = {utf8(folder / pathOf(source))};
         } else if (word == "@OUTPUT@") {
             words = {utf8(folder / program)};
         } else if (word == "@EXTRA@") {
             words = extra;
         }
         if (at == 0) {
-            compile.program = fs::u8path(word);
+            compile.program = pathOf(word);
         } else {
             compile.arguments.insert(compile.arguments.end(), words.begin(), words.end());
         }
@@ -1076,7 +1086,7 @@ std::vector<Entry> catalogueBeside(const fs::path& recipe) {
 ProofCompiler scratchProver(const fs::path& recipe, const fs::path& scratch) {
     return [recipe, scratch](const std::string& file, const std::string& copy,
                              const std::vector<std::string>& extra) {
-        const fs::path path = scratch / fs::u8path(file);
+        const fs::path path = scratch / pathOf(file);
         fs::create_directories(path.parent_path());
         {
             std::ofstream out(path, std::ios::binary);
@@ -1142,11 +1152,11 @@ int explainCommand(const std::vector<std::string>& arguments) {
     if (arguments.size() != 5) {
         throw std::runtime_error("usage: lessons --explain MESSAGES COMPILER FOLDER RECIPE");
     }
-    std::ifstream in(fs::u8path(arguments[1]), std::ios::binary);
+    std::ifstream in(pathOf(arguments[1]), std::ios::binary);
     std::ostringstream messages;
     messages << in.rdbuf();
-    std::cerr << explainMessages(messages.str(), arguments[2], fs::u8path(arguments[3]),
-                                 fs::u8path(arguments[4]));
+    std::cerr << explainMessages(messages.str(), arguments[2], pathOf(arguments[3]),
+                                 pathOf(arguments[4]));
     return 0;
 }
 
@@ -1157,8 +1167,8 @@ int explainCommand(const std::vector<std::string>& arguments) {
 // ENTRY (a list with commas) or none; with UNPROVEN on too, without the entry's mend.
 int checkExplanation(const std::vector<std::string>& arguments) {
     auto values = settings(arguments);
-    const fs::path recipe = fs::u8path(values["RECIPE"]);
-    const fs::path source = fs::u8path(values["SOURCE"]);
+    const fs::path recipe = pathOf(values["RECIPE"]);
+    const fs::path source = pathOf(values["SOURCE"]);
     const bool orNone = isOn(values["OR_NONE"]);
     const bool unproven = isOn(values["UNPROVEN"]);
     const std::string line = values["LINE"];
@@ -1168,8 +1178,7 @@ int checkExplanation(const std::vector<std::string>& arguments) {
     const std::string file = utf8(source.filename());
     const auto catalogue = catalogueBeside(recipe);
     const std::string messages =
-        compileOneInterim(recipe, folder, file, fs::u8path(utf8(source.stem()) + suffix), {})
-            .messages;
+        compileOneInterim(recipe, folder, file, pathOf(utf8(source.stem()) + suffix), {}).messages;
     const Explanation said =
         explain(catalogue, messages, family, folder, scratchProver(recipe, folder / "proof"));
     const std::string found = joined(said.found, ";");
@@ -1244,9 +1253,9 @@ std::size_t countOf(const std::string& text, const std::regex& pattern) {
 // three candidates with the count of the others, and no diagnostic may stand twice.
 int checkTidy(const std::vector<std::string>& arguments) {
     auto values = settings(arguments);
-    const fs::path recipe = fs::u8path(values["RECIPE"]);
-    const fs::path folder = fs::u8path(values["FOLDER"]);
-    const fs::path tools = fs::u8path(values["TOOLS"]);
+    const fs::path recipe = pathOf(values["RECIPE"]);
+    const fs::path folder = pathOf(values["FOLDER"]);
+    const fs::path tools = pathOf(values["TOOLS"]);
     const std::map<std::string, std::string> programs = {
         {"candidates", R"(#include <iostream>
 
