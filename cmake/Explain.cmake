@@ -241,8 +241,8 @@ function(lessons_explain_tests)
         endif()
         add_test(NAME ${test}
             COMMAND $<TARGET_FILE:lessons> --check-explanation
-                    RECIPE=${PROJECT_BINARY_DIR}/one-file.txt SOURCE=${source} "ENTRY=${expect}" "LINE=${marked}"
-                    OR_NONE=${or_none} UNPROVEN=${unproven})
+                    RECIPE=${PROJECT_BINARY_DIR}/one-file.txt SOURCE=${source}
+                    "ENTRY=${expect}" "LINE=${marked}" OR_NONE=${or_none} UNPROVEN=${unproven})
         # The messages are matched as the C locale writes them, as ./run reads them.
         set_tests_properties(${test} PROPERTIES ENVIRONMENT LC_ALL=C TIMEOUT 120)
     endforeach()
