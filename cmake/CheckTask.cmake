@@ -366,7 +366,7 @@ endfunction()
 
 # --- Building the copy (with CMake alone) --------------------------------------------------
 
-# The compiler's messages and what Explain.cmake says of them, as ./run shows them.
+# The compiler's messages and what lessons says of them (see Explain.cmake), as ./run shows them.
 function(show_messages messages family)
     if(NOT messages STREQUAL "")
         message("${messages}")

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "explain.h"
 #include "making.h"
 #include "paths.h"
 #include "programs.h"
@@ -60,6 +61,16 @@ int main(int argc, char** argv) {
         if (arguments[0] == "-h" || arguments[0] == "--help") {
             std::cout << lessons::usage();
             return 0;
+        }
+        // Hidden, for ./run's bash and the test build: the plain words for a compiler's messages.
+        if (arguments[0] == "--explain") {
+            return lessons::explainCommand(arguments);
+        }
+        if (arguments[0] == "--check-explanation") {
+            return lessons::checkExplanation(arguments);
+        }
+        if (arguments[0] == "--check-tidy") {
+            return lessons::checkTidy(arguments);
         }
         const std::vector<std::string> rest(arguments.begin() + 1, arguments.end());
         if (arguments[0] == "--make") {

@@ -274,19 +274,23 @@ tidy_messages() {
 }
 
 # explain_messages: the first error in `messages`, or each warning where there is no error, in
-# plain words, where the catalogue in explain/CMakeLists.txt knows it (cmake/Explain.cmake
-# matches it); nothing for what it does not know, nor for a compiler it has no patterns for.
-# Should the matcher itself fail, it says nothing either.
+# plain words, where the catalogue in explain/CMakeLists.txt knows it (lessons, the tool in C++,
+# matches it: tool/explain.cpp); nothing for what it does not know, nor for a compiler it has no
+# patterns for. Should the matcher itself fail, or the tree's lessons not build, it says nothing
+# either.
 explain_messages() {
     [ -n "$messages" ] || return 0
     local saved="$tree/messages/explained.txt" words
     mkdir -p "$tree/messages"
     printf '%s\n' "$messages" >"$saved"
-    if words="$(cmake -DMESSAGES="$saved" -DCOMPILER="$(one_file_words compiler)" \
-                      -DFOLDER="$messages_folder" -DRECIPE="$tree/one-file.txt" \
-                      -P "$root/cmake/Explain.cmake" 2>&1)"; then
+    if [ ! -f "$tree/bin/lessons" ]; then
+        say "building ./run's own program, lessons, in ${tree#"$root"/} (the first time only)..."
+    fi
+    cmake --build "$tree" --target lessons >/dev/null 2>&1 || return 0
+    if words="$("$tree/bin/lessons" --explain "$saved" "$(one_file_words compiler)" \
+                      "$messages_folder" "$tree/one-file.txt" 2>&1)"; then
         if [ -n "$words" ]; then
-            printf '%s\n' "$words" | fold_text >&2
+            printf '%s\n' "$words" >&2
         fi
     fi
 }

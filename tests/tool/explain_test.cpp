@@ -1,0 +1,372 @@
+// The compiler's messages in plain words: the catalogue's patterns read as CMake reads them,
+// and the matcher's places and proven mends, on messages written here as GCC and Clang write
+// them and small sources in a folder of the test's own; the compile that proves a mend is
+// stood in for, so no compiler runs.
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tool/catalogue.h"
+#include "tool/explain.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(ToolExplainPattern, MatchesAsCMakeDoes) {
+    struct Case {
+        std::string pattern;
+        std::string text;
+        bool found;
+    };
+    const std::vector<Case> cases = {
+        // `.` takes a line end too, so a pattern reaches from an error to its note.
+        {"error: x.*note: y", "a:1:1: error: x\na:2:1: note: y", true},
+        {"^b", "a\nb", false},  // ^ and $ are the text's ends, not a line's
+        {"a$", "a\nb", false},
+        {"b$", "a\nb", true},
+        {"{aka '[^']*'}", "'long' {aka 'long int'}", true},  // braces stand for themselves
+        {"^[^\"\\]$", "\\", false},  // within [...], a backslash is one of the bytes listed
+        {"^[^\"\\]$", "a", true},
+        {"^[]x]$", "]", true},  // a `]` first in [...] is listed
+        {"^[^]x]$", "]", false},
+        {"^[a-c-]+$", "ab-c", true},  // a `-` last is listed, between two a range
+        {"\\(\\) \\?", "f() ?", true},
+        {"\\d", "d", true},  // an escaped letter is that letter, not a class of digits
+        {"\\d", "5", false},
+        {"expected (',' or )?';' (before|after)", "expected ';' after", true},
+        {"expected (',' or )?';' (before|after)", "expected ',' or ';' before", true},
+        {"expected (',' or )?';' (before|after)", "expected ':' after", false},
+        {"ab+c", "ac", false},
+        {"ab+c", "xabbbc", true},
+        {"(a*)*b", "aaa", false},  // a loop of nothing ends
+        {"(a*)*b", "aab", true},
+        {"(\xe2\x80\x9c|\xe2\x80\x9d) is", "x \xe2\x80\x9d is", true},  // bytes of UTF-8
+        {"", "anything", true},
+        {"x$", "", false},
+    };
+    for (const Case& one : cases) {
+        EXPECT_EQ(lessons::Pattern(one.pattern).foundIn(one.text), one.found)
+            << one.pattern << " in " << one.text;
+    }
+    EXPECT_THROW(lessons::Pattern("(a"), std::invalid_argument);
+    EXPECT_THROW(lessons::Pattern("a)"), std::invalid_argument);
+    EXPECT_THROW(lessons::Pattern("[a"), std::invalid_argument);
+}
+
+TEST(ToolExplainPattern, ReadsALongMessageWithoutRunningOutOfStack) {
+    // std::regex recursed once for each byte that `.*` passed, and overflowed the stack on a
+    // message of half a megabyte.
+    const std::string text = "error: x\n" + std::string(600'000, 'z') + "\nnote: y";
+    EXPECT_TRUE(lessons::Pattern("error: x.*note: y").foundIn(text));
+    EXPECT_FALSE(lessons::Pattern("error: x.*note: w").foundIn(text));
+}
+
+TEST(ToolExplainCatalogue, ReadsTheTableConfigureWrites) {
+    std::istringstream table(
+        "semi\t0\t1\tsemicolon\tsemicolon\texpected ';'\t\tA `;`\\tis\\n"
+        "missing \\\\ here.\tPut it.\n"
+        "too\tfew\tparts\n"
+        "brace\t1\t0\terror\t\t\tC\tM\tN\n");
+    const auto entries = lessons::readCatalogue(table);
+    ASSERT_EQ(entries.size(), 2U);
+    EXPECT_EQ(entries[0].id, "semi");
+    EXPECT_FALSE(entries[0].anyError);
+    EXPECT_TRUE(entries[0].guess);
+    EXPECT_EQ(entries[0].where, "semicolon");
+    EXPECT_EQ(entries[0].prove, "semicolon");
+    EXPECT_EQ(entries[0].gcc, "expected ';'");
+    EXPECT_EQ(entries[0].clang, "");
+    EXPECT_EQ(entries[0].means, "A `;`\tis\nmissing \\ here.");
+    EXPECT_EQ(entries[0].mend, "Put it.");
+    EXPECT_TRUE(entries[1].anyError);
+    EXPECT_EQ(entries[1].clang, "C");
+}
+
+// A catalogue like explain/CMakeLists.txt's, an entry of each kind of place and edit.
+const char* const table =
+    "missing-brace\t1\t0\tunclosed-brace\tbrace-add\texpected '}' at end of input\t"
+    "error: expected '}'.*note: to match this '{'\tA `}` is missing.\tAdd the `}`.\n"
+    "extra-brace\t1\t0\textra-brace\tbrace-drop\texpected declaration before '}' token\t"
+    "extraneous closing brace\tA `}` too many.\tDelete that `}`.\n"
+    "missing-semicolon\t0\t1\tsemicolon\tsemicolon\texpected (',' or )?';' before\t"
+    "expected ';' (after|at end of)\tA `;` is missing.\tPut the `;` there.\n"
+    "missing-std\t0\t1\terror\tstd\twas not declared in this scope; did you mean 'std::\t"
+    "use of undeclared identifier '[^']*'; did you mean 'std::\tstd names.\tWrite std::.\n"
+    "not-in-std\t0\t1\terror\tinclude\t'[^']*' is not a member of 'std'\t\tNo header.\t"
+    "Add @HEADER@ at the top.\n"
+    "undeclared-name\t0\t0\terror\t\t'[^']*' was not declared in this scope\t"
+    "use of undeclared identifier\tNot declared.\tDeclare it.\n"
+    "const-changes-member\t0\t0\terror\tconst-drop\tin read-only object\t\tA const member.\t"
+    "Drop the `const`.\n"
+    "const-object\t0\t0\terror\tconst-add\tas 'this' argument discards qualifiers\t\t"
+    "A const object.\tAdd `const`.\n"
+    "private-base\t0\t0\terror\tpublic\tis an inaccessible base of\t\tA private base.\t"
+    "Write public.\n"
+    "missing-parenthesis\t0\t1\terror\tparen\texpected '\\\\)' before\t\tA `)` is missing.\t"
+    "Put the `)` there.\n"
+    "member-order\t0\t0\tinitializer-list\t\twill be initialized after\t\tThe order.\t"
+    "Reorder them.\n"
+    "shadowed-name\t0\t0\terror\t\tshadows a member\t\tA shadowed member.\tRename it.\n";
+
+std::vector<lessons::Entry> catalogue() {
+    std::istringstream in(table);
+    return lessons::readCatalogue(in);
+}
+
+// A folder of the test's own, with one source in it.
+class Folder {
+public:
+    explicit Folder(const std::string& source) {
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        path_ = fs::temp_directory_path() / (std::string("lessons-explain-") + test->name());
+        fs::remove_all(path_);
+        fs::create_directories(path_);
+        std::ofstream(path_ / "main.cpp", std::ios::binary) << source;
+    }
+    ~Folder() {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    Folder(const Folder&) = delete;
+    Folder& operator=(const Folder&) = delete;
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+// Stands in for the compile of the edited copy: keeps what it was given, and answers with the
+// status and messages it was told to.
+struct Prover {
+    int status = 0;
+    std::string messages;
+    std::string copy;
+    std::vector<std::string> extra;
+
+    lessons::ProofCompiler compiler() {
+        return [this](const std::string& file, const std::string& edited,
+                      const std::vector<std::string>& options) {
+            EXPECT_EQ(file, "main.cpp");
+            copy = edited;
+            extra = options;
+            return lessons::ProofRun{status, messages};
+        };
+    }
+};
+
+const std::string countdown =
+    "int main() {\n"
+    "    int count = 3\n"
+    "    return count;\n"
+    "}\n";
+
+TEST(ToolExplain, SaysWhatTheCatalogueKnowsAndNothingElse) {
+    struct Case {
+        const char* name;
+        std::string family;
+        std::string source;
+        std::string messages;
+        std::string proof;  // the errors on the edited copy; none: it compiles
+        std::string text;
+    };
+    const std::string semicolonWords =
+        "./run: in plain words: A `;` is missing.\n"
+        "./run: where to look: the end of main.cpp:2 (the compiler "
+        "names line 3, where it noticed).";
+    const std::string gccSemicolon =
+        "main.cpp: In function 'int main()':\n"
+        "main.cpp:3:5: error: expected ',' or ';' before 'return'\n"
+        "    3 |     return count;\n"
+        "      |     ^~~~~~\n";
+    const std::vector<Case> cases = {
+        {"the first error, its mend proven", "GNU", countdown, gccSemicolon, "",
+         semicolonWords + "\n./run: the usual mend: Put the `;` there."},
+        // GUESS: the rule itself rested on the edit, which did not mend it.
+        {"a guess the proof disproves", "GNU", countdown, gccSemicolon,
+         "main.cpp:3:5: error: expected ',' or ';' before 'return'\n", ""},
+        {"another error on the edited line", "GNU", countdown, gccSemicolon,
+         "main.cpp:2:5: error: 'int count' redeclared\n", ""},
+        {"Clang's words, and the count of errors", "Clang", countdown,
+         "main.cpp:2:18: error: expected ';' at end of declaration\n"
+         "main.cpp:3:12: error: use of undeclared identifier 'cuont'\n",
+         "",
+         "./run: in plain words: A `;` is missing.\n"
+         "./run: where to look: main.cpp:2, where the compiler points.\n"
+         "./run: the usual mend: Put the `;` there.\n"
+         "./run: the compiler reports 2 errors; the later ones often follow from an earlier one, "
+         "so mend this one first and try again."},
+        {"a compiler with no patterns", "MSVC", countdown, gccSemicolon, "", ""},
+        {"a file that is not the learner's", "GNU", countdown,
+         "/usr/include/x.h:3:5: error: expected ',' or ';' before 'return'\n", "", ""},
+        {"a message no entry knows", "GNU", countdown,
+         "main.cpp:3:5: error: something else entirely\n", "", ""},
+        // The `;` would stand before a `{`: not a missing `;` after all.
+        {"a semicolon before a brace", "GNU", "int main() {\n    if ((1 > 0) {\n    }\n}\n",
+         "main.cpp:2:17: error: expected ';' before '{' token\n", "", ""},
+        {"an entry without a proof", "GNU", "int main() {\n    return cuont;\n}\n",
+         "main.cpp:2:12: error: 'cuont' was not declared in this scope\n", "",
+         "./run: in plain words: Not declared.\n./run: where to look: main.cpp:2.\n"
+         "./run: the usual mend: Declare it."},
+        // A pattern with `.*` reads the error and its note as one text; with ANY_ERROR, a later
+        // error.
+        {"a brace never closed, by the indentation", "Clang",
+         "int main() {\n    if (true) {\n        return 1;\n\n    return 0;\n}\n",
+         "main.cpp:1:5: error: something first\n"
+         "main.cpp:6:2: error: expected '}'\n"
+         "main.cpp:2:15: note: to match this '{'\n",
+         "",
+         "./run: in plain words: A `}` is missing.\n"
+         "./run: where to look: main.cpp:2: the `{` there is never closed (by the indentation, "
+         "its block ends before line 5).\n./run: the usual mend: Add the `}`.\n"
+         "./run: the compiler reports 2 errors; the later ones often follow from an earlier one, "
+         "so mend this one first and try again."},
+        {"a brace too many", "GNU",
+         "int twice(int n) {\n    if (n < 0)\n        n = -n;\n    }\n    return 2 * n;\n}\n",
+         "main.cpp:5:5: error: expected unqualified-id before 'return'\n"
+         "main.cpp:6:1: error: expected declaration before '}' token\n",
+         "",
+         "./run: in plain words: A `}` too many.\n"
+         "./run: where to look: main.cpp:4: by the indentation, that `}` closes no block of its "
+         "own.\n./run: the usual mend: Delete that `}`.\n"
+         "./run: the compiler reports 2 errors; the later ones often follow from an earlier one, "
+         "so mend this one first and try again."},
+        // Mixed tabs and blanks: the indentation tells nothing.
+        {"a brace never closed, indented with tabs and blanks", "GNU",
+         "int main() {\n    if (true) {\n\t\treturn 1;\n\n    return 0;\n}\n",
+         "main.cpp:6:2: error: expected '}' at end of input\n", "", ""},
+        {"the initialiser list, named by the last note", "GNU",
+         "struct A {\n    int b;\n    int a;\n    A() : a(1), b(2) {}\n};\n",
+         "main.cpp:3:9: warning: 'A::a' will be initialized after [-Wreorder]\n"
+         "main.cpp:2:9: warning:   'int A::b' [-Wreorder]\n"
+         "main.cpp:4:5: warning:   when initialized here [-Wreorder]\n",
+         "", "./run: the warning at main.cpp:4, in plain words: The order. Reorder them."},
+        {"each warning, once for each place", "GNU",
+         "struct P {\n    int n;\n    P(int n) : n(n) {}\n    void set(int n) {}\n};\n",
+         "main.cpp: In constructor 'P::P(int)':\n"
+         "main.cpp:3:11: warning: declaration of 'n' shadows a member of 'P' [-Wshadow]\n"
+         "main.cpp:2:9: note: shadowed declaration is here\n"
+         "main.cpp: In constructor 'P::P(int)':\n"
+         "main.cpp:3:11: warning: declaration of 'n' shadows a member of 'P' [-Wshadow]\n"
+         "main.cpp:4:18: warning: declaration of 'n' shadows a member of 'P' [-Wshadow]\n",
+         "",
+         "./run: the warning at main.cpp:3, in plain words: A shadowed member. Rename it.\n"
+         "./run: the warning at main.cpp:4, in plain words: A shadowed member. Rename it."},
+    };
+    for (const Case& one : cases) {
+        const Folder folder(one.source);
+        Prover prover{one.proof.empty() ? 0 : 1, one.proof, "", {}};
+        const auto said = lessons::explain(catalogue(), one.messages, one.family, folder.path(),
+                                           prover.compiler());
+        EXPECT_EQ(said.text, one.text) << one.name;
+    }
+}
+
+TEST(ToolExplain, ProvesTheMendOnACopyWithTheEdit) {
+    struct Case {
+        const char* name;
+        std::string source;
+        std::string messages;
+        std::string copy;  // the edited copy that the proof compiles
+    };
+    const std::vector<Case> cases = {
+        {"a `;` at the end of the line before", countdown,
+         "main.cpp:3:5: error: expected ',' or ';' before 'return'\n",
+         "int main() {\n    int count = 3;\n    return count;\n}\n"},
+        {"std:: where the compiler points, a tab counting to 8 for GCC",
+         "int main() {\n\tstring s; // x\n}\n",
+         "main.cpp:2:9: error: 'string' was not declared in this scope; did you mean "
+         "'std::string'?\n",
+         "int main() {\n\tstd::string s; // x\n}\n"},
+        {"a `}` after the file's last line", "int main() {\n    return 0;\n",
+         "main.cpp:2:14: error: expected '}' at end of input\n",
+         "int main() {\n    return 0;\n\n}"},
+        {"a `}` before the line where the block ends",
+         "int main() {\n    if (true) {\n        return 1;\n    return 0;\n}\n",
+         "main.cpp:5:2: error: expected '}' at end of input\n",
+         "int main() {\n    if (true) {\n        return 1;\n}\n    return 0;\n}\n"},
+        {"the `}` too many dropped",
+         "int twice(int n) {\n    if (n < 0)\n        n = -n;\n    }\n    return 2 * n;\n}\n",
+         "main.cpp:6:1: error: expected declaration before '}' token\n",
+         "int twice(int n) {\n    if (n < 0)\n        n = -n;\n    \n    return 2 * n;\n}\n"},
+        {"public for the one private base",
+         "struct Base {};\nclass Child : private Base {};\nint main() {}\n",
+         "main.cpp:3:5: error: 'Base' is an inaccessible base of 'Child'\n",
+         "struct Base {};\nclass Child : public Base {};\nint main() {}\n"},
+        {"the member function's const dropped",
+         "struct C {\n    int n = 0;\n    void add() const {\n        n = n + 1;\n    }\n};\n",
+         "main.cpp:4:11: error: assignment of member 'C::n' in read-only object\n",
+         "struct C {\n    int n = 0;\n    void add() {\n        n = n + 1;\n    }\n};\n"},
+        {"const after the parameters the note names",
+         "struct C {\n    int get(int a) { return a; }\n};\n"
+         "int f(const C& c) { return c.get(1); }\n",
+         "main.cpp:4:33: error: passing 'const C' as 'this' argument discards qualifiers\n"
+         "main.cpp:2:9: note:   in call to 'int C::get(int)'\n",
+         "struct C {\n    int get(int a) const { return a; }\n};\n"
+         "int f(const C& c) { return c.get(1); }\n"},
+        {"a `)` where the compiler points", "int main() {\n    if ((1 > 0) {\n    }\n}\n",
+         "main.cpp:2:16: error: expected ')' before '{' token\n",
+         "int main() {\n    if ((1 > 0)) {\n    }\n}\n"},
+    };
+    for (const Case& one : cases) {
+        const Folder folder(one.source);
+        Prover prover;
+        const auto said =
+            lessons::explain(catalogue(), one.messages, "GNU", folder.path(), prover.compiler());
+        EXPECT_EQ(prover.copy, one.copy) << one.name;
+        EXPECT_NE(said.text.find("./run: the usual mend: "), std::string::npos) << one.name;
+    }
+}
+
+TEST(ToolExplain, NamesTheHeaderTheProofIncludes) {
+    struct Case {
+        std::string messages;
+        std::vector<std::string> extra;
+        std::string mend;
+    };
+    const std::string error = "main.cpp:2:10: error: 'setw' is not a member of 'std'\n";
+    const std::vector<Case> cases = {
+        {error, {"-fsyntax-only", "-include", "iomanip"}, "Add `#include <iomanip>` at the top."},
+        // GCC's own suggestion comes first.
+        {error + "main.cpp:1:1: note: 'std::setw' is defined in header '<iomanip>'; did you forget "
+                 "to '#include <sstream>'?\n",
+         {"-fsyntax-only", "-include", "sstream"},
+         "Add `#include <sstream>` at the top."},
+    };
+    for (const Case& one : cases) {
+        const Folder folder("int main() {\n    std::setw(3);\n}\n");
+        Prover prover;
+        const auto said =
+            lessons::explain(catalogue(), one.messages, "GNU", folder.path(), prover.compiler());
+        EXPECT_EQ(prover.extra, one.extra);
+        EXPECT_EQ(prover.copy, "int main() {\n    std::setw(3);\n}\n");  // the file unchanged
+        EXPECT_NE(said.text.find("./run: the usual mend: " + one.mend), std::string::npos)
+            << said.text;
+    }
+    // A name the table does not know: every header it knows is included, and none is named.
+    const Folder folder("int main() {\n    std::thing(3);\n}\n");
+    Prover prover;
+    const auto said =
+        lessons::explain(catalogue(), "main.cpp:2:10: error: 'thing' is not a member of 'std'\n",
+                         "GNU", folder.path(), prover.compiler());
+    EXPECT_GT(prover.extra.size(), 20U);
+    EXPECT_NE(said.text.find("Add the #include of the header that declares it at the top."),
+              std::string::npos);
+}
+
+TEST(ToolExplain, FoldsLongLinesAsRunDoes) {
+    const std::string words =
+        "./run: in plain words: " + std::string(70, 'w') + " " + std::string(20, 'x') + " and more";
+    EXPECT_EQ(lessons::foldedLines(words), "./run: in plain words: " + std::string(70, 'w') + "\n" +
+                                               std::string(20, 'x') + " and more\n");
+    // A line of 100 characters stands as it is, though its curly quotes take 3 bytes each.
+    const std::string quoted = "\xe2\x80\x9c" + std::string(98, 'q') + "\xe2\x80\x9d";
+    EXPECT_EQ(lessons::foldedLines(quoted + "\nshort"), quoted + "\nshort\n");
+}
+
+}  // namespace
