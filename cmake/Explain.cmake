@@ -247,14 +247,9 @@ function(lessons_explain_tests)
         set_tests_properties(${test} PROPERTIES ENVIRONMENT LC_ALL=C TIMEOUT 120)
     endforeach()
 
-    # How ./run trims the messages before its plain words (with bash, while tools/common.bash
-    # does the trimming).
-    find_program(lessons_bash bash)
-    if(lessons_bash)
-        add_test(NAME Explain.messages-tidied
-            COMMAND $<TARGET_FILE:lessons> --check-tidy RECIPE=${PROJECT_BINARY_DIR}/one-file.txt
-                    FOLDER=${CMAKE_CURRENT_BINARY_DIR}/tidy
-                    TOOLS=${PROJECT_SOURCE_DIR}/tools/common.bash)
-        set_tests_properties(Explain.messages-tidied PROPERTIES ENVIRONMENT LC_ALL=C TIMEOUT 120)
-    endif()
+    # How ./run trims the messages before its plain words.
+    add_test(NAME Explain.messages-tidied
+        COMMAND $<TARGET_FILE:lessons> --check-tidy RECIPE=${PROJECT_BINARY_DIR}/one-file.txt
+                FOLDER=${CMAKE_CURRENT_BINARY_DIR}/tidy)
+    set_tests_properties(Explain.messages-tidied PROPERTIES ENVIRONMENT LC_ALL=C TIMEOUT 120)
 endfunction()

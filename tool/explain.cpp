@@ -12,8 +12,10 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "messages.h"
 #include "paths.h"
 #include "process.h"
+#include "say.h"
 
 namespace lessons {
 
@@ -871,38 +873,6 @@ private:
 
 }  // namespace
 
-std::string foldedLines(std::string_view text) {
-    constexpr std::size_t width = 100;
-    // Columns are characters: a UTF-8 character's later bytes take none.
-    const auto columns = [](std::string_view words) {
-        return static_cast<std::size_t>(std::count_if(words.begin(), words.end(), [](char c) {
-            return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-        }));
-    };
-    std::string folded;
-    std::vector<std::string> lines = splitLines(text);
-    if (!text.empty() && text.back() == '\n') {
-        lines.pop_back();
-    }
-    for (const std::string& line : lines) {
-        if (columns(line) <= width) {
-            folded += line + '\n';
-            continue;
-        }
-        std::istringstream words(line);
-        std::string out;
-        for (std::string word; words >> word;) {
-            if (!out.empty() && columns(out) + 1 + columns(word) > width) {
-                folded += out + '\n';
-                out = word;
-            } else {
-                out += (out.empty() ? "" : " ") + word;
-            }
-        }
-        folded += out + '\n';
-    }
-    return folded;
-}
 
 Explanation explain(const std::vector<Entry>& catalogue, std::string_view messages,
                     std::string_view family, const fs::path& folder, const ProofCompiler& prove) {
@@ -1023,37 +993,28 @@ std::vector<std::string> recipeWords(const fs::path& recipe, std::string_view se
     return {};
 }
 
-// The compiler speaks plain English (the C locale), which the catalogue's patterns read.
-void speakPlainEnglish() {
-#ifdef _WIN32
-    _putenv_s("LC_ALL", "C");
-#else
-    setenv("LC_ALL", "C", 1);
-#endif
-}
-
 // Compiles source, a file within folder, into program as the recipe says, with the extra
-// options; its messages name the source as from folder. Until the shared build layer can run
-// the compiler within a folder, the source is named by its full path, which is then cut from
-// the messages.
-ProofRun compileOneInterim(const fs::path& recipe, const fs::path& folder,
+// options, from within folder, so that its messages name the source as the learner does. The
+// compiler speaks plain English (the C locale), which the catalogue's patterns read.
+ProofRun compileInFolder(const fs::path& recipe, const fs::path& folder,
                            const std::string& source, const fs::path& program,
                            const std::vector<std::string>& extra) {
-    speakPlainEnglish();
     const auto command = recipeWords(recipe, "command");
     if (command.empty()) {
         return {1, ""};
     }
     Command compile;
+    compile.folder = folder;
+    compile.environment = {{"LC_ALL", "C"}};
     compile.timeout = std::chrono::minutes(2);
     compile.outputCap = 16 * 1024 * 1024;
     for (std::size_t at = 0; at < command.size(); ++at) {
         const std::string& word = command[at];
         std::vector<std::string> words = {word};
         if (word == "@SOURCE@") {
-            words = {utf8(folder / pathOf(source))};
+            words = {source};
         } else if (word == "@OUTPUT@") {
-            words = {utf8(folder / program)};
+            words = {utf8(program)};
         } else if (word == "@EXTRA@") {
             words = extra;
         }
@@ -1070,9 +1031,6 @@ ProofRun compileOneInterim(const fs::path& recipe, const fs::path& folder,
         result.messages = outcome.output + outcome.errors;
     } catch (const std::system_error& error) {
         return {1, error.what()};
-    }
-    for (const std::string& prefix : {utf8(folder) + "/", utf8(folder) + "\\"}) {
-        result.messages = replaced(result.messages, prefix, "");
     }
     return result;
 }
@@ -1093,7 +1051,7 @@ ProofCompiler scratchProver(const fs::path& recipe, const fs::path& scratch) {
             out << copy;
         }
         // -fsyntax-only: the compiler stops after its checks and writes no program.
-        ProofRun run = compileOneInterim(recipe, scratch, file, "unwritten", extra);
+        ProofRun run = compileInFolder(recipe, scratch, file, "unwritten", extra);
         std::error_code ignored;
         fs::remove(path, ignored);
         return run;
@@ -1142,7 +1100,7 @@ std::string explainMessages(std::string_view messages, std::string_view compiler
     try {
         const Explanation said =
             explain(catalogueBeside(recipe), messages, compiler, folder, proverFor(recipe));
-        return said.text.empty() ? "" : foldedLines(said.text);
+        return said.text.empty() ? "" : folded(said.text);
     } catch (const std::exception&) {
         return "";
     }
@@ -1178,7 +1136,7 @@ int checkExplanation(const std::vector<std::string>& arguments) {
     const std::string file = utf8(source.filename());
     const auto catalogue = catalogueBeside(recipe);
     const std::string messages =
-        compileOneInterim(recipe, folder, file, pathOf(utf8(source.stem()) + suffix), {}).messages;
+        compileInFolder(recipe, folder, file, pathOf(utf8(source.stem()) + suffix), {}).messages;
     const Explanation said =
         explain(catalogue, messages, family, folder, scratchProver(recipe, folder / "proof"));
     const std::string found = joined(said.found, ";");
@@ -1224,21 +1182,6 @@ int checkExplanation(const std::vector<std::string>& arguments) {
 
 namespace {
 
-// How ./run trims the messages, until it does so itself: tidy_messages of tools/common.bash,
-// run by bash on the messages in `saved`.
-std::string tidyMessagesInterim(const fs::path& tools, const fs::path& saved) {
-    Command tidy;
-    tidy.program = "bash";
-    tidy.arguments = {"-c", "source \"$1\" && tidy_messages", "tidy", utf8(tools)};
-    tidy.input = saved;
-    const Outcome outcome = run(tidy);
-    if (outcome.ending != Ending::exited || outcome.code != 0) {
-        throw std::runtime_error("tidy_messages failed (" + describe(outcome) + ") on " +
-                                 utf8(saved.filename()));
-    }
-    return outcome.output;
-}
-
 std::size_t countOf(const std::string& text, const std::regex& pattern) {
     return static_cast<std::size_t>(std::distance(
         std::sregex_iterator(text.begin(), text.end(), pattern), std::sregex_iterator()));
@@ -1255,7 +1198,6 @@ int checkTidy(const std::vector<std::string>& arguments) {
     auto values = settings(arguments);
     const fs::path recipe = pathOf(values["RECIPE"]);
     const fs::path folder = pathOf(values["FOLDER"]);
-    const fs::path tools = pathOf(values["TOOLS"]);
     const std::map<std::string, std::string> programs = {
         {"candidates", R"(#include <iostream>
 
@@ -1290,10 +1232,10 @@ int main() {
     for (const auto& [name, program] : programs) {
         std::ofstream(folder / (name + ".cpp"), std::ios::binary) << program;
         const std::string messages =
-            compileOneInterim(recipe, folder, name + ".cpp", name, {}).messages;
+            compileInFolder(recipe, folder, name + ".cpp", name, {}).messages;
         const fs::path saved = folder / (name + ".txt");
         std::ofstream(saved, std::ios::binary) << messages;
-        tidied[name] = {messages, tidyMessagesInterim(tools, saved)};
+        tidied[name] = {messages, tidyMessages(messages)};
     }
 
     std::string problems;

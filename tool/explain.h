@@ -46,14 +46,11 @@ Explanation explain(const std::vector<Entry>& catalogue, std::string_view messag
 std::string explainMessages(std::string_view messages, std::string_view compiler,
                             const fs::path& folder, const fs::path& recipe);
 
-// Lines of text folded at 100 columns between words, as ./run folds its own words.
-std::string foldedLines(std::string_view text);
-
 // The hidden options of lessons for this job. --explain MESSAGES COMPILER FOLDER RECIPE prints
 // what explainMessages says of the messages in the file MESSAGES. The test build's checks:
 // --check-explanation RECIPE=.. SOURCE=.. ENTRY=.. LINE=.. OR_NONE=ON|OFF UNPROVEN=ON|OFF
 // (one entry of the catalogue, or a near miss, or an unknown fault: see explain/CMakeLists.txt)
-// and --check-tidy RECIPE=.. FOLDER=.. TOOLS=.. (how ./run trims the messages). Each returns
+// and --check-tidy RECIPE=.. FOLDER=.. (how ./run trims the messages). Each returns
 // the status to exit with.
 int explainCommand(const std::vector<std::string>& arguments);
 int checkExplanation(const std::vector<std::string>& arguments);

@@ -1,5 +1,7 @@
 #include "messages.h"
 
+#include "explain.h"
+
 #include "paths.h"
 #include "process.h"
 #include "say.h"
@@ -215,45 +217,8 @@ void showMessages(const Compiled& compiled, const Tree& tree, bool full) {
     for (const std::string& word : oneFileWords(tree, "compiler")) {
         compiler += (compiler.empty() ? "" : "\n") + word;
     }
-    std::cerr << explainMessagesInterim(compiled.messages, compiler, compiled.folder,
-                                        tree.tree / "one-file.txt");
-}
-
-std::string explainMessagesInterim(std::string_view messages, std::string_view compiler,
-                                   const fs::path& folder, const fs::path& recipe) {
-    if (messages.empty()) {
-        return "";
-    }
-    const fs::path saved = recipe.parent_path() / "messages" / "explained.txt";
-    fs::create_directories(saved.parent_path());
-    std::ofstream(saved, std::ios::binary) << messages << '\n';
-    Command command;
-    command.program = "cmake";
-    std::string place = utf8(folder);
-    while (place.size() > 1 && (place.back() == '/' || place.back() == '\\')) {
-        place.pop_back();  // as the bash's ${prefix%/} gave it
-    }
-    command.arguments = {"-DMESSAGES=" + utf8(saved),
-                         "-DCOMPILER=" + std::string(compiler),
-                         "-DFOLDER=" + place,
-                         "-DRECIPE=" + utf8(recipe),
-                         "-P",
-                         utf8(fs::path(LESSONS_EXPLAIN_SCRIPT))};
-    // A proof compiles a scratch copy, which may take a while on a slow machine.
-    command.timeout = std::chrono::minutes(10);
-    try {
-        const Outcome outcome = run(command);
-        if (outcome.ending != Ending::exited || outcome.code != 0) {
-            return "";
-        }
-        std::string words = outcome.output + outcome.errors;
-        while (!words.empty() && words.back() == '\n') {
-            words.pop_back();
-        }
-        return words.empty() ? "" : folded(words);
-    } catch (const std::system_error&) {
-        return "";
-    }
+    std::cerr << explainMessages(compiled.messages, compiler, compiled.folder,
+                                 tree.tree / "one-file.txt");
 }
 
 }  // namespace lessons

@@ -31,12 +31,4 @@ void printMessages(const Compiled& compiled, bool full);
 // each warning where there is no error, where the catalogue (explain/CMakeLists.txt) knows it.
 void showMessages(const Compiled& compiled, const Tree& tree, bool full);
 
-// Until the explainer is C++ (tool/explain.h's explainMessages, which takes the same): what
-// cmake/Explain.cmake says of the messages, folded at 100 columns, or "" where it knows nothing
-// of them or fails itself. `compiler` is the compiler's family (GNU, Clang), `folder` the one
-// that the messages' file names are relative to, `recipe` the tree's one-file.txt.
-std::string explainMessagesInterim(std::string_view messages, std::string_view compiler,
-                                   const std::filesystem::path& folder,
-                                   const std::filesystem::path& recipe);
-
 }  // namespace lessons
