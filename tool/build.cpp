@@ -20,9 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// What a tool wrote, both streams, as a shell's 2>&1 inside $(...) keeps it: the build tool
-// writes the compiler's words to its standard output, and its own errors to standard error.
-
 bool succeeded(const Outcome& outcome) {
     return outcome.ending == Ending::exited && outcome.code == 0;
 }
@@ -36,6 +33,7 @@ void writeFile(const fs::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
+// As the shell's $(...) keeps a command's output, which the bash saved and compared.
 std::string withoutTrailingLineEnds(std::string text) {
     while (!text.empty() && text.back() == '\n') {
         text.pop_back();

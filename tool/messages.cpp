@@ -154,7 +154,7 @@ private:
     std::vector<std::string> lines_;
     std::set<std::string> seen_;
     bool hasDiagnostic_ = false;
-    bool isError_ = false;  // of the last error or warning read, as the diagnostic it is in
+    bool isError_ = false;  // whether the last error or warning read is an error
     int errorsSeen_ = 0;
     std::string out_;
 };
