@@ -203,6 +203,40 @@ DWORD WINAPI readAll(LPVOID data) {
     return 0;
 }
 
+// The environment block for CreateProcessW: ours with the command's changes, each entry
+// "NAME=value" ended by a NUL, and one more NUL at the end. Windows' names ignore case.
+std::wstring environmentBlock(const Command& command) {
+    const auto sameName = [](const std::wstring& entry, const std::wstring& name) {
+        return entry.size() > name.size() && entry[name.size()] == L'=' &&
+               CompareStringOrdinal(entry.c_str(), static_cast<int>(name.size()), name.c_str(),
+                                    static_cast<int>(name.size()), TRUE) == CSTR_EQUAL;
+    };
+    std::vector<std::wstring> entries;
+    if (wchar_t* own = GetEnvironmentStringsW()) {
+        for (const wchar_t* entry = own; *entry != L'\0'; entry += wcslen(entry) + 1) {
+            entries.emplace_back(entry);
+        }
+        FreeEnvironmentStringsW(own);
+    }
+    for (const auto& [name, value] : command.environment) {
+        const std::wstring wideName = wide(name);
+        entries.erase(
+            std::remove_if(entries.begin(), entries.end(),
+                           [&](const std::wstring& entry) { return sameName(entry, wideName); }),
+            entries.end());
+        if (value) {
+            entries.push_back(wideName + L"=" + wide(*value));
+        }
+    }
+    std::wstring block;
+    for (const std::wstring& entry : entries) {
+        block += entry;
+        block += L'\0';
+    }
+    block += L'\0';
+    return block;
+}
+
 Handle startReader(Reader& reader) {
     return Handle(CreateThread(nullptr, 0, readAll, &reader, 0, nullptr));
 }
@@ -234,10 +268,17 @@ Outcome run(const Command& command) {
     startup.hStdError = errors.write.get();
 
     std::wstring line = wide(windowsCommandLine(utf8(command.program), command.arguments));
+    std::wstring environment;
+    DWORD flags = CREATE_SUSPENDED;
+    if (!command.environment.empty()) {
+        environment = environmentBlock(command);
+        flags |= CREATE_UNICODE_ENVIRONMENT;
+    }
     PROCESS_INFORMATION started{};
     // Suspended until it is in the job, so that nothing it starts can escape it.
-    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_SUSPENDED, nullptr,
-                        nullptr, &startup, &started)) {
+    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, flags,
+                        environment.empty() ? nullptr : environment.data(), nullptr, &startup,
+                        &started)) {
         fail("cannot start " + utf8(command.program));
     }
     Handle process(started.hProcess);
@@ -375,6 +416,27 @@ void settle(Outcome& outcome, int status) {
     }
 }
 
+// Our environment with the command's changes, as "NAME=value" entries.
+std::vector<std::string> environmentFor(const Command& command) {
+    std::vector<std::string> entries;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        entries.emplace_back(*entry);
+    }
+    for (const auto& [name, value] : command.environment) {
+        entries.erase(std::remove_if(entries.begin(), entries.end(),
+                                     [&name = name](const std::string& entry) {
+                                         return entry.size() > name.size() &&
+                                                entry[name.size()] == '=' &&
+                                                entry.compare(0, name.size(), name) == 0;
+                                     }),
+                      entries.end());
+        if (value) {
+            entries.push_back(name + "=" + *value);
+        }
+    }
+    return entries;
+}
+
 }  // namespace
 
 Outcome run(const Command& command) {
@@ -401,10 +463,20 @@ Outcome run(const Command& command) {
         argv.push_back(word.data());
     }
     argv.push_back(nullptr);
+    std::vector<std::string> entries;
+    std::vector<char*> envp;
+    if (!command.environment.empty()) {
+        entries = environmentFor(command);
+        for (std::string& entry : entries) {
+            envp.push_back(entry.data());
+        }
+        envp.push_back(nullptr);
+    }
 
     pid_t child = 0;
-    if (const int error = posix_spawnp(&child, program.c_str(), &settings.actions,
-                                       &settings.attributes, argv.data(), environ)) {
+    if (const int error =
+            posix_spawnp(&child, program.c_str(), &settings.actions, &settings.attributes,
+                         argv.data(), envp.empty() ? environ : envp.data())) {
         fail(error, "cannot start " + program);
     }
     output.write.reset();

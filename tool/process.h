@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace lessons {
@@ -21,6 +22,9 @@ struct Command {
     std::optional<std::filesystem::path> input;  // standard input from this file; else inherited
     std::chrono::milliseconds timeout{10'000};
     std::size_t outputCap = 1024 * 1024;  // bytes of output and errors together
+    // Changes to the environment that the program inherits from ours: a value sets the
+    // variable, none removes it (LESSONS_DRIVER for a task's driver, the sanitizers' options).
+    std::vector<std::pair<std::string, std::optional<std::string>>> environment;
 };
 
 // How a run ended. A program that ends by itself has exited (with a status) or crashed (a

@@ -7,6 +7,7 @@
 //   both            writes "out" to standard output and "err" to standard error
 //   sleep MS        sleeps that long, then exits with 0
 //   exit CODE       exits with that status
+//   environment N.. writes each named variable as NAME=value, or NAME unset, a line each
 //   crash           ends with a fault: SIGSEGV on POSIX, an access violation on Windows
 #include <algorithm>
 #include <chrono>
@@ -56,6 +57,12 @@ int main(int argc, char** argv) {
 #endif
     } else if (job == "exit" && argc > 2) {
         return std::stoi(argv[2]);
+    } else if (job == "environment") {
+        for (int i = 2; i < argc; ++i) {
+            const char* value = std::getenv(argv[i]);
+            std::cout << argv[i] << (value ? std::string("=") + value : std::string(" unset"))
+                      << '\n';
+        }
     } else if (job == "crash") {
 #ifdef _WIN32
         RaiseException(EXCEPTION_ACCESS_VIOLATION, EXCEPTION_NONCONTINUABLE, 0, nullptr);

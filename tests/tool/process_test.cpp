@@ -2,8 +2,10 @@
 // way a run can end. The same tests run on Linux and, cross-built, under Wine.
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -108,6 +110,35 @@ TEST(ToolProcess, ReadsMoreThanAPipeHoldsFromBothStreams) {
     const lessons::Outcome err = lessons::run(command);
     EXPECT_EQ(err.ending, Ending::exited);
     EXPECT_EQ(err.errors.size(), 1000000U);
+}
+
+// Sets a variable of our own environment, which the child inherits unless told otherwise.
+void setOurs(const char* name, const char* value) {
+#ifdef _WIN32
+    _putenv_s(name, value);
+#else
+    setenv(name, value, 1);
+#endif
+}
+
+TEST(ToolProcess, ChangesTheChildsEnvironmentOnly) {
+    setOurs("LESSONS_TEST_KEPT", "ours");
+    setOurs("LESSONS_TEST_REMOVED", "ours");
+    setOurs("LESSONS_TEST_REPLACED", "ours");
+    lessons::Command command =
+        childDoing({"environment", "LESSONS_TEST_KEPT", "LESSONS_TEST_REMOVED",
+                    "LESSONS_TEST_REPLACED", "LESSONS_TEST_ADDED"});
+    command.environment = {{"LESSONS_TEST_REMOVED", std::nullopt},
+                           {"LESSONS_TEST_REPLACED", "theirs"},
+                           {"LESSONS_TEST_ADDED", "a=b c"}};
+    const lessons::Outcome outcome = lessons::run(command);
+    EXPECT_EQ(lessons::withPlainLineEnds(outcome.output),
+              "LESSONS_TEST_KEPT=ours\nLESSONS_TEST_REMOVED unset\n"
+              "LESSONS_TEST_REPLACED=theirs\nLESSONS_TEST_ADDED=a=b c\n");
+    // Ours stays as it was.
+    EXPECT_STREQ(std::getenv("LESSONS_TEST_REMOVED"), "ours");
+    EXPECT_STREQ(std::getenv("LESSONS_TEST_REPLACED"), "ours");
+    EXPECT_EQ(std::getenv("LESSONS_TEST_ADDED"), nullptr);
 }
 
 TEST(ToolProcess, ReportsTheExitStatus) {
