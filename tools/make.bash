@@ -1,10 +1,27 @@
 # ./run --make: for each program, a task to make in a copy of one's own in mine/, and its check.
 # The tasks are set up by the try tree's configure (cmake/Tasks.cmake, from tasks/CMakeLists.txt
-# and the programs' Make paragraphs); the check itself is cmake/CheckTask.cmake, which works
-# with CMake alone too. What a learner has done (checks passed, hints seen) is kept in
+# and the programs' Make paragraphs); the check itself is lessons --check-task (tool/check.cpp),
+# which the try tree's check-NAME-ID targets run too. What a learner has done (checks passed, hints seen) is kept in
 # mine/progress.txt, so that it survives a new build folder.
 
 progress="$root/mine/progress.txt"
+# shellcheck source=/dev/null
+source "$root/tools/lessons.bash"
+
+# check_program: sets `lessons` to build/release/bin/lessons, the tool in C++ that does the
+# check, built where it is missing or older than its sources, as ./run builds it for its jobs.
+check_program() {
+    lessons="$root/build/release/bin/lessons"
+    local file saved="$tree"
+    for file in "$lessons" "$root"/tool/* "$root"/CMakeLists.txt "$root"/*/CMakeLists.txt \
+                "$root"/cmake/*.cmake; do
+        if [ ! -f "$lessons" ] || [ "$file" -nt "$lessons" ]; then
+            build_lessons
+            tree="$saved"  # build_lessons sets up build/release as the tree
+            return
+        fi
+    done
+}
 
 # The line of tasks.txt for the task ID of the program NAME; empty where there is none.
 task_line() {
@@ -218,11 +235,12 @@ check_task() {
         printf '%s\n' "$missing" >"$folder/missing.txt"
     fi
     symbolizer="$(symbolizer_kept)"
+    check_program
     ASAN_SYMBOLIZER_PATH="${ASAN_SYMBOLIZER_PATH:-$symbolizer}" \
     UBSAN_SYMBOLIZER_PATH="${UBSAN_SYMBOLIZER_PATH:-$symbolizer}" \
-        cmake -DTASK="$folder" -DCOPY="$root/$copy" -DPROGRAM="$program" -DSAY=./run: \
-              -DRESULT="$result" -DREPORT="$report" ${full:+-DFULL=ON} \
-              ${missing:+-DMISSING="$folder/missing.txt"} -P "$root/cmake/CheckTask.cmake"
+        "$lessons" --check-task --task "$folder" --copy "$root/$copy" --program "$program" \
+                   --result "$result" --report "$report" ${full:+--full} \
+                   ${missing:+--missing "$folder/missing.txt"}
     verdict="$(cat "$result" 2>/dev/null || true)"
     if [ -s "$report" ]; then
         tell_report "$report" "$(basename "$copy" .cpp)" "$verdict" "$full"
