@@ -1,7 +1,7 @@
 # Compiling a one-file program by itself, in a CMake script, as a build tree's one-file.txt says
-# (see OneFile.cmake): the check of a task with CMake alone (CheckTask.cmake), the proof of a
-# mend before it is said (Explain.cmake) and the tests of the explanations
-# (CheckExplanation.cmake) use it; ./run does the same in bash (compile_one).
+# (see OneFile.cmake): the proof of a mend before it is said (Explain.cmake) and the tests of the
+# explanations (CheckExplanation.cmake) use it; ./run does the same in bash (compile_one), and
+# the check of a task in C++ (tool/check.cpp).
 
 # lessons_recipe_words(<recipe> <setting> <out_var>): the words of one setting, as a list.
 function(lessons_recipe_words recipe setting out_var)

@@ -650,7 +650,7 @@ function(lessons_explain_mend id n mend_var)
     endif()
     set(${mend_var} "" PARENT_SCOPE)
     # The recipe: the caller's LESSONS_EXPLAIN_RECIPE, or the RECIPE of a script that includes
-    # this file (CheckTask.cmake, CheckExplanation.cmake).
+    # this file (CheckExplanation.cmake) or runs it with -P.
     set(recipe "${LESSONS_EXPLAIN_RECIPE}")
     if("${recipe}" STREQUAL "")
         set(recipe "${RECIPE}")

@@ -415,7 +415,7 @@ ${indent}${lessons_given_end}\n" problem)
                     -P "${LESSONS_TASK_START}"
             VERBATIM)
         add_custom_target(check-${program}-${id}
-            COMMAND lessons --check-task --task ${dir}
+            COMMAND lessons --check-task --task ${dir} --say check:
                     --copy ${PROJECT_SOURCE_DIR}/mine/${program}-${id}.cpp
                     --recipe ${PROJECT_BINARY_DIR}/one-file.txt
             USES_TERMINAL VERBATIM)

@@ -1,8 +1,8 @@
-# ./run --make: for each program, a task to make in a copy of one's own in mine/, and its check.
-# The tasks are set up by the try tree's configure (cmake/Tasks.cmake, from tasks/CMakeLists.txt
-# and the programs' Make paragraphs); the check itself is lessons --check-task (tool/check.cpp),
-# which the try tree's check-NAME-ID targets run too. What a learner has done (checks passed, hints seen) is kept in
-# mine/progress.txt, so that it survives a new build folder.
+# ./run --make: for each program, a task to make in a copy of one's own in mine/, and its check. The
+# tasks are set up by the try tree's configure (cmake/Tasks.cmake, from tasks/CMakeLists.txt and the
+# programs' Make paragraphs); the check itself is lessons --check-task (tool/check.cpp), which the
+# try tree's check-NAME-ID targets run too. What a learner has done (checks passed, hints seen) is
+# kept in mine/progress.txt, so that it survives a new build folder.
 
 progress="$root/mine/progress.txt"
 # shellcheck source=/dev/null
