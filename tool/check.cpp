@@ -68,10 +68,10 @@ std::vector<Session> readSessions(const fs::path& task) {
         std::getline(fields, session.name, '\t');
         std::getline(fields, session.driver, '\t');
         session.status = std::stoi(status);
-        const fs::path stem = task / ("session-" + session.number);
-        session.input = readFile(stem.string() + ".input");
-        session.output = readFile(stem.string() + ".output");
-        session.others = readIfThere(stem.string() + ".others");
+        const std::string stem = "session-" + session.number;
+        session.input = readFile(task / (stem + ".input"));
+        session.output = readFile(task / (stem + ".output"));
+        session.others = readIfThere(task / (stem + ".others"));
         sessions.push_back(std::move(session));
     }
     return sessions;
@@ -257,7 +257,7 @@ Built buildCopy(Checker& checker, const TaskCheck& check, const fs::path& runs) 
     const std::string suffix = recipeWord(recipe, "suffix");
     const std::string family = recipeWord(recipe, "compiler");
     const std::string name =
-        check.copy.filename().string().substr(0, check.copy.filename().string().find('.'));
+        utf8(check.copy.filename()).substr(0, utf8(check.copy.filename()).find('.'));
     const std::string source = utf8(check.copy.lexically_relative(check.root));
     const std::string rootPrefix = utf8(check.root) + "/";
     const auto shown = [&](const std::string& messages) {
@@ -321,6 +321,8 @@ Outcome runSession(const TaskCheck& check, const fs::path& program, const Sessio
         {"LESSONS_DRIVER",
          session.driver.empty() ? std::nullopt : std::optional<std::string>(session.driver)},
     };
+    command.environment.insert(command.environment.end(), check.environment.begin(),
+                               check.environment.end());
     return run(command);
 }
 
@@ -532,7 +534,7 @@ int checkTask(const TaskCheck& asked) {
     judging.seconds = std::to_string(check.timeout.count() / 1000);
     judging.keepReport = !check.report.empty();
     judging.full = check.full;
-    judging.copyName = check.copy.filename().string();
+    judging.copyName = utf8(check.copy.filename());
 #ifdef _WIN32
     judging.windows = true;
 #endif

@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "tool/compare.h"
@@ -34,6 +35,9 @@ struct TaskCheck {
     bool full = false;
     // The compiler's messages on the copy with the drivers, where only the copy alone compiled.
     std::optional<fs::path> missing;
+    // More changes to the sessions' environment, after the check's own: a value sets a
+    // variable, none removes it (ASAN_SYMBOLIZER_PATH, for a caller that found a symbolizer).
+    std::vector<std::pair<std::string, std::optional<std::string>>> environment;
 
     // Where the check builds the copy itself (the test build, and a check with CMake alone):
     // the build tree's one-file.txt, and the project's folder, where the compiler runs.
