@@ -103,27 +103,6 @@ function(lessons_explain_write_table path)
     endif()
 endfunction()
 
-# lessons_explain_messages(<messages> <family> <folder> <found_var> <text_var>)
-# What lessons --explain says of a compiler's messages, for a script that has a build tree's
-# one-file recipe in RECIPE (CheckTask.cmake), with the lessons of that tree; empty where it
-# has none. found is always empty.
-function(lessons_explain_messages messages family folder found_var text_var)
-    set(${found_var} "" PARENT_SCOPE)
-    set(${text_var} "" PARENT_SCOPE)
-    get_filename_component(tree "${RECIPE}" DIRECTORY)
-    if("${RECIPE}" STREQUAL "" OR NOT EXISTS "${tree}/bin/lessons${CMAKE_EXECUTABLE_SUFFIX}")
-        return()
-    endif()
-    file(WRITE "${tree}/messages/explained-check.txt" "${messages}")
-    execute_process(COMMAND "${tree}/bin/lessons" --explain "${tree}/messages/explained-check.txt"
-                            "${family}" "${folder}" "${RECIPE}"
-                    OUTPUT_QUIET ERROR_VARIABLE text RESULT_VARIABLE status)
-    if(status EQUAL 0)
-        string(REGEX REPLACE "\n$" "" text "${text}")
-        set(${text_var} "${text}" PARENT_SCOPE)
-    endif()
-endfunction()
-
 # In the test build: each entry's program, and each unknown one, becomes a test,
 # Explain.<id>, checked by lessons --check-explanation with the compiler of the build (see
 # explain/CMakeLists.txt). A malformed entry stops the configure. Does nothing without the tests.

@@ -29,12 +29,12 @@
 # warnings about our lines to itself, though not its errors. The test build includes the drivers
 # themselves, so that a warning in them fails it as one in our solution does.
 
-set(LESSONS_TASK_CHECK "${CMAKE_CURRENT_LIST_DIR}/CheckTask.cmake")
 set(LESSONS_TASK_START "${CMAKE_CURRENT_LIST_DIR}/StartTask.cmake")
 include(${CMAKE_CURRENT_LIST_DIR}/Sanitizers.cmake)
 set(lessons_check_tasks ${lessons_check_experiments})  # where tests can run what is built
 
-# The marks around the given lines in a learner's copy; CheckTask.cmake looks for them.
+# The marks around the given lines in a learner's copy; the check (tool/compare.cpp) looks for
+# them.
 set(lessons_given_begin "// given: ./run --make checks that these lines stay as they are")
 set(lessons_given_end "// end given")
 
@@ -415,9 +415,9 @@ ${indent}${lessons_given_end}\n" problem)
                     -P "${LESSONS_TASK_START}"
             VERBATIM)
         add_custom_target(check-${program}-${id}
-            COMMAND ${CMAKE_COMMAND} -DTASK=${dir}
-                    -DCOPY=${PROJECT_SOURCE_DIR}/mine/${program}-${id}.cpp
-                    -DRECIPE=${PROJECT_BINARY_DIR}/one-file.txt -P "${LESSONS_TASK_CHECK}"
+            COMMAND lessons --check-task --task ${dir} --say check:
+                    --copy ${PROJECT_SOURCE_DIR}/mine/${program}-${id}.cpp
+                    --recipe ${PROJECT_BINARY_DIR}/one-file.txt
             USES_TERMINAL VERBATIM)
 
         if(NOT lessons_check_tasks)
@@ -447,13 +447,13 @@ function(lessons_task_test test program id text verdict sanitize)
     set(copy_dir "${CMAKE_CURRENT_BINARY_DIR}/checked/${target}")
     set(copy "${copy_dir}/${program}-${id}.cpp")
     lessons_write_if_changed("${copy}" "${text}")
-    set(check ${CMAKE_COMMAND} -DTASK=${dir} -DCOPY=${copy} -DEXPECT=${verdict}
-              -DRESULT=${copy_dir}/verdict.txt)
+    set(check $<TARGET_FILE:lessons> --check-task --task ${dir} --copy ${copy} --say check:
+              --expect ${verdict} --result ${copy_dir}/verdict.txt)
     if(NOT "${ARGV6}" STREQUAL "")
-        list(APPEND check "-DEXPECT_SAYS=${ARGV6}")
+        list(APPEND check --says "${ARGV6}")
     endif()
     if(NOT "${ARGV7}" STREQUAL "")
-        list(APPEND check "-DEXPECT_SAYS_NOT=${ARGV7}")
+        list(APPEND check --says-not "${ARGV7}")
     endif()
     # With drivers, the copy and then the drivers themselves (not drivers.h), in one file.
     set(source "${copy}")
@@ -463,8 +463,7 @@ function(lessons_task_test test program id text verdict sanitize)
         lessons_write_if_changed("${source}" "#include \"${copy}\"\n#include \"${drivers_file}\"\n")
     endif()
     if(verdict MATCHES "^(does-not-compile|missing)$" OR "${ARGV8}")
-        add_test(NAME ${test} COMMAND ${check} -DRECIPE=${PROJECT_BINARY_DIR}/one-file.txt
-                                              -P "${LESSONS_TASK_CHECK}")
+        add_test(NAME ${test} COMMAND ${check} --recipe ${PROJECT_BINARY_DIR}/one-file.txt)
     else()
         add_executable(${target} "${source}")
         set_target_properties(${target} PROPERTIES OUTPUT_NAME ${program}-${id}
@@ -478,8 +477,7 @@ function(lessons_task_test test program id text verdict sanitize)
             target_compile_options(${target} PRIVATE ${lessons_sanitizer_flags})
             target_link_options(${target} PRIVATE ${lessons_sanitizer_flags})
         endif()
-        add_test(NAME ${test} COMMAND ${check} -DPROGRAM=$<TARGET_FILE:${target}>
-                                              -P "${LESSONS_TASK_CHECK}")
+        add_test(NAME ${test} COMMAND ${check} --program $<TARGET_FILE:${target}>)
     endif()
     set_tests_properties(${test} PROPERTIES ENVIRONMENT LC_ALL=C TIMEOUT 120)
 endfunction()

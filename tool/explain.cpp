@@ -873,7 +873,6 @@ private:
 
 }  // namespace
 
-
 Explanation explain(const std::vector<Entry>& catalogue, std::string_view messages,
                     std::string_view family, const fs::path& folder, const ProofCompiler& prove) {
     static const std::regex clang("^(Apple)?Clang$");
@@ -996,9 +995,8 @@ std::vector<std::string> recipeWords(const fs::path& recipe, std::string_view se
 // Compiles source, a file within folder, into program as the recipe says, with the extra
 // options, from within folder, so that its messages name the source as the learner does. The
 // compiler speaks plain English (the C locale), which the catalogue's patterns read.
-ProofRun compileInFolder(const fs::path& recipe, const fs::path& folder,
-                           const std::string& source, const fs::path& program,
-                           const std::vector<std::string>& extra) {
+ProofRun compileInFolder(const fs::path& recipe, const fs::path& folder, const std::string& source,
+                         const fs::path& program, const std::vector<std::string>& extra) {
     const auto command = recipeWords(recipe, "command");
     if (command.empty()) {
         return {1, ""};

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "check.h"
 #include "explain.h"
 #include "making.h"
 #include "paths.h"
@@ -50,6 +51,62 @@ int listPrograms(const fs::path& source, const fs::path& build) {
     return 0;
 }
 
+// A path from UTF-8 text, as the arguments are (fs::u8path is deprecated from C++20 on).
+fs::path pathOf(const std::string& text) {
+#if __cplusplus > 201703L
+    return fs::path(std::u8string(text.begin(), text.end()));
+#else
+    return fs::u8path(text);
+#endif
+}
+
+// --check-task, for the test build and the check-NAME-ID targets: the check of a copy for a task,
+// each setting an option with its value ("--task FOLDER", "--full").
+int checkTaskFrom(const std::vector<std::string>& arguments) {
+    lessons::TaskCheck check;
+    check.root = LESSONS_SOURCE_DIR;
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+        const std::string& option = arguments[i];
+        if (option == "--full") {
+            check.full = true;
+            continue;
+        }
+        if (i + 1 == arguments.size()) {
+            throw std::runtime_error("--check-task: " + option + " needs a value");
+        }
+        const std::string& value = arguments[++i];
+        if (option == "--task") {
+            check.task = pathOf(value);
+        } else if (option == "--copy") {
+            check.copy = pathOf(value);
+        } else if (option == "--program") {
+            check.program = pathOf(value);
+        } else if (option == "--recipe") {
+            check.recipe = pathOf(value);
+        } else if (option == "--result") {
+            check.result = pathOf(value);
+        } else if (option == "--report") {
+            check.report = pathOf(value);
+        } else if (option == "--missing") {
+            check.missing = pathOf(value);
+        } else if (option == "--say") {
+            check.say = value;
+        } else if (option == "--expect") {
+            check.expect = value;
+        } else if (option == "--says") {
+            check.says = value;
+        } else if (option == "--says-not") {
+            check.saysNot = value;
+        } else {
+            throw std::runtime_error("--check-task: no option " + option);
+        }
+    }
+    if (check.task.empty() || check.copy.empty() || (check.program.empty() && !check.recipe)) {
+        throw std::runtime_error("--check-task needs --task, --copy, and --program or --recipe");
+    }
+    return lessons::checkTask(check);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -71,6 +128,9 @@ int main(int argc, char** argv) {
         }
         if (arguments[0] == "--check-tidy") {
             return lessons::checkTidy(arguments);
+        }
+        if (arguments[0] == "--check-task") {  // hidden: not in --help
+            return checkTaskFrom(arguments);
         }
         const std::vector<std::string> rest(arguments.begin() + 1, arguments.end());
         if (arguments[0] == "--make") {

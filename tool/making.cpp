@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "tool/build.h"
+#include "tool/check.h"
 #include "tool/diff.h"
 #include "tool/keys.h"
 #include "tool/messages.h"
@@ -534,47 +535,6 @@ void tellReport(const Making& making, const std::string& report, const std::stri
     std::cerr << shown;
 }
 
-// What the check of a task in C++ (tool/check.h's TaskCheck, for checkTask) is handed, with the
-// same names; until that is here, checkTaskInterim hands it to cmake/CheckTask.cmake, as the
-// bash did.
-struct InterimCheck {
-    fs::path task;
-    fs::path copy;
-    fs::path program;
-    fs::path result;
-    fs::path report;
-    bool full = false;
-    std::optional<fs::path> missing;
-    // Changes to the sessions' environment: a value sets a variable (none would remove it).
-    std::vector<std::pair<std::string, std::optional<std::string>>> environment;
-};
-
-int checkTaskInterim(const fs::path& root, const InterimCheck& check) {
-    Command command;
-    command.program = "cmake";
-    command.arguments = {"-DTASK=" + utf8(check.task),       "-DCOPY=" + utf8(check.copy),
-                         "-DPROGRAM=" + utf8(check.program), "-DSAY=./run:",
-                         "-DRESULT=" + utf8(check.result),   "-DREPORT=" + utf8(check.report)};
-    if (check.full) {
-        command.arguments.emplace_back("-DFULL=ON");
-    }
-    if (check.missing) {
-        command.arguments.push_back("-DMISSING=" + utf8(*check.missing));
-    }
-    command.arguments.push_back("-P");
-    command.arguments.push_back(utf8(root / "cmake" / "CheckTask.cmake"));
-    // The check stops each session of its own after some seconds; this is only a backstop.
-    command.timeout = std::chrono::minutes(10);
-    command.outputCap = 64 * 1024 * 1024;
-    for (const auto& [name, value] : check.environment) {
-        command.environment.emplace_back(name, value.value_or(""));
-    }
-    const Outcome outcome = run(command);
-    std::cout << outcome.output << std::flush;
-    std::cerr << outcome.errors;
-    return outcome.ending == Ending::exited ? static_cast<int>(outcome.code) : 1;
-}
-
 // Builds the copy, with the sanitizers where this compiler has them, and checks it; 0 when it
 // passes. While watching, the words on how to check again are left out: a save checks again.
 int checkCopy(const Making& making, bool watching) {
@@ -604,7 +564,7 @@ int checkCopy(const Making& making, bool watching) {
             task.program + " " + task.id);
         return 1;
     }
-    InterimCheck check;
+    TaskCheck check;
     check.task = making.folder;
     check.copy = copy;
     check.program = program;
@@ -631,7 +591,7 @@ int checkCopy(const Making& making, bool watching) {
             check.environment.emplace_back(name, symbolizer);
         }
     }
-    checkTaskInterim(making.root, check);
+    checkTask(check);
     const std::string verdict = trimmed(readText(check.result));
     const std::string report = readText(check.report);
     if (!report.empty()) {

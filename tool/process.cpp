@@ -204,36 +204,42 @@ DWORD WINAPI readAll(LPVOID data) {
     return 0;
 }
 
-Handle startReader(Reader& reader) {
-    return Handle(CreateThread(nullptr, 0, readAll, &reader, 0, nullptr));
-}
-
-// Our environment with `changes` set over it, as the block that CreateProcessW takes: each
-// "NAME=value" ended by a NUL, and one NUL more after the last. Windows' names ignore case.
-std::wstring environmentBlock(const std::vector<std::pair<std::string, std::string>>& changes) {
-    std::vector<std::wstring> names;
-    for (const auto& change : changes) {
-        names.push_back(wide(change.first) + L"=");
-    }
-    std::wstring block;
-    wchar_t* const own = GetEnvironmentStringsW();
-    for (const wchar_t* entry = own; entry != nullptr && *entry != L'\0';
-         entry += wcslen(entry) + 1) {
-        const bool changed = std::any_of(names.begin(), names.end(), [entry](const auto& name) {
-            return _wcsnicmp(entry, name.c_str(), name.size()) == 0;
-        });
-        if (!changed) {
-            block.append(entry).push_back(L'\0');
+// The environment block for CreateProcessW: ours with the command's changes, each entry
+// "NAME=value" ended by a NUL, and one more NUL at the end. Windows' names ignore case.
+std::wstring environmentBlock(const Command& command) {
+    const auto sameName = [](const std::wstring& entry, const std::wstring& name) {
+        return entry.size() > name.size() && entry[name.size()] == L'=' &&
+               CompareStringOrdinal(entry.c_str(), static_cast<int>(name.size()), name.c_str(),
+                                    static_cast<int>(name.size()), TRUE) == CSTR_EQUAL;
+    };
+    std::vector<std::wstring> entries;
+    if (wchar_t* own = GetEnvironmentStringsW()) {
+        for (const wchar_t* entry = own; *entry != L'\0'; entry += wcslen(entry) + 1) {
+            entries.emplace_back(entry);
         }
-    }
-    if (own != nullptr) {
         FreeEnvironmentStringsW(own);
     }
-    for (const auto& [name, value] : changes) {
-        block.append(wide(name + "=" + value)).push_back(L'\0');
+    for (const auto& [name, value] : command.environment) {
+        const std::wstring wideName = wide(name);
+        entries.erase(
+            std::remove_if(entries.begin(), entries.end(),
+                           [&](const std::wstring& entry) { return sameName(entry, wideName); }),
+            entries.end());
+        if (value) {
+            entries.push_back(wideName + L"=" + wide(*value));
+        }
     }
-    block.push_back(L'\0');
+    std::wstring block;
+    for (const std::wstring& entry : entries) {
+        block += entry;
+        block += L'\0';
+    }
+    block += L'\0';
     return block;
+}
+
+Handle startReader(Reader& reader) {
+    return Handle(CreateThread(nullptr, 0, readAll, &reader, 0, nullptr));
 }
 
 }  // namespace
@@ -266,7 +272,7 @@ Outcome run(const Command& command) {
     std::wstring environment;
     DWORD flags = CREATE_SUSPENDED;  // until it is in the job, so that nothing it starts escapes
     if (!command.environment.empty()) {
-        environment = environmentBlock(command.environment);
+        environment = environmentBlock(command);
         flags |= CREATE_UNICODE_ENVIRONMENT;
     }
     const std::wstring folder = command.folder ? command.folder->wstring() : std::wstring();
@@ -423,27 +429,6 @@ struct SpawnSettings {
     }
 };
 
-// Our environment with `changes` set over it, as "NAME=value" entries.
-std::vector<std::string> environmentWith(
-    const std::vector<std::pair<std::string, std::string>>& changes) {
-    std::vector<std::string> entries;
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-        const std::string_view text(*entry);
-        const bool changed =
-            std::any_of(changes.begin(), changes.end(), [text](const auto& change) {
-                return text.size() > change.first.size() && text[change.first.size()] == '=' &&
-                       text.compare(0, change.first.size(), change.first) == 0;
-            });
-        if (!changed) {
-            entries.emplace_back(text);
-        }
-    }
-    for (const auto& [name, value] : changes) {
-        entries.push_back(name + "=" + value);
-    }
-    return entries;
-}
-
 // The pointers to each word that exec and posix_spawn take, ended by a null pointer.
 std::vector<char*> pointersTo(std::vector<std::string>& words) {
     std::vector<char*> pointers;
@@ -462,6 +447,27 @@ void settle(Outcome& outcome, int status) {
     } else {
         outcome.code = static_cast<std::uint32_t>(WEXITSTATUS(status));
     }
+}
+
+// Our environment with the command's changes, as "NAME=value" entries.
+std::vector<std::string> environmentFor(const Command& command) {
+    std::vector<std::string> entries;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        entries.emplace_back(*entry);
+    }
+    for (const auto& [name, value] : command.environment) {
+        entries.erase(std::remove_if(entries.begin(), entries.end(),
+                                     [&name = name](const std::string& entry) {
+                                         return entry.size() > name.size() &&
+                                                entry[name.size()] == '=' &&
+                                                entry.compare(0, name.size(), name) == 0;
+                                     }),
+                      entries.end());
+        if (value) {
+            entries.push_back(name + "=" + *value);
+        }
+    }
+    return entries;
 }
 
 }  // namespace
@@ -495,7 +501,7 @@ Outcome run(const Command& command) {
     std::vector<std::string> entries;
     std::vector<char*> envp;
     if (!command.environment.empty()) {
-        entries = environmentWith(command.environment);
+        entries = environmentFor(command);
         envp = pointersTo(entries);
     }
 

@@ -24,9 +24,9 @@ struct Command {
     std::size_t outputCap = 1024 * 1024;  // bytes of output and errors together
     // The folder it runs in, where not ours: a compiler given paths from the project's folder.
     std::optional<std::filesystem::path> folder;
-    // Variables set in its environment, over ours (LC_ALL=C, for a compiler that should speak
-    // plain English); the rest of our environment it inherits.
-    std::vector<std::pair<std::string, std::string>> environment;
+    // Changes to the environment that the program inherits from ours: a value sets the
+    // variable, none removes it (LESSONS_DRIVER for a task's driver, the sanitizers' options).
+    std::vector<std::pair<std::string, std::optional<std::string>>> environment;
 };
 
 // How a run ended. A program that ends by itself has exited (with a status) or crashed (a

@@ -7,7 +7,7 @@
 //   both            writes "out" to standard output and "err" to standard error
 //   sleep MS        sleeps that long, then exits with 0
 //   exit CODE       exits with that status
-//   environment N   writes the value of the environment variable N, or "(none)" without one
+//   environment N.. writes each named variable as NAME=value, or NAME unset, a line each
 //   folder          writes the path of the folder it runs in
 //   crash           ends with a fault: SIGSEGV on POSIX, an access violation on Windows
 #include <algorithm>
@@ -59,9 +59,12 @@ int main(int argc, char** argv) {
 #endif
     } else if (job == "exit" && argc > 2) {
         return std::stoi(argv[2]);
-    } else if (job == "environment" && argc > 2) {
-        const char* const value = std::getenv(argv[2]);
-        std::cout << (value != nullptr ? value : "(none)");
+    } else if (job == "environment") {
+        for (int i = 2; i < argc; ++i) {
+            const char* value = std::getenv(argv[i]);
+            std::cout << argv[i] << (value ? std::string("=") + value : std::string(" unset"))
+                      << '\n';
+        }
     } else if (job == "folder") {
         std::cout << std::filesystem::current_path().string();
     } else if (job == "crash") {

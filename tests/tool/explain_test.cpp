@@ -364,7 +364,7 @@ TEST(ToolExplain, FoldsLongLinesAsRunDoes) {
     const std::string words =
         "./run: in plain words: " + std::string(70, 'w') + " " + std::string(20, 'x') + " and more";
     EXPECT_EQ(lessons::folded(words), "./run: in plain words: " + std::string(70, 'w') + "\n" +
-                                               std::string(20, 'x') + " and more\n");
+                                          std::string(20, 'x') + " and more\n");
     // A line of 100 characters stands as it is, though its curly quotes take 3 bytes each.
     const std::string quoted = "\xe2\x80\x9c" + std::string(98, 'q') + "\xe2\x80\x9d";
     EXPECT_EQ(lessons::folded(quoted + "\nshort"), quoted + "\nshort\n");

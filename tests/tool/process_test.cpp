@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -112,6 +113,35 @@ TEST(ToolProcess, ReadsMoreThanAPipeHoldsFromBothStreams) {
     EXPECT_EQ(err.errors.size(), 1000000U);
 }
 
+// Sets a variable of our own environment, which the child inherits unless told otherwise.
+void setOurs(const char* name, const char* value) {
+#ifdef _WIN32
+    _putenv_s(name, value);
+#else
+    setenv(name, value, 1);
+#endif
+}
+
+TEST(ToolProcess, ChangesTheChildsEnvironmentOnly) {
+    setOurs("LESSONS_TEST_KEPT", "ours");
+    setOurs("LESSONS_TEST_REMOVED", "ours");
+    setOurs("LESSONS_TEST_REPLACED", "ours");
+    lessons::Command command =
+        childDoing({"environment", "LESSONS_TEST_KEPT", "LESSONS_TEST_REMOVED",
+                    "LESSONS_TEST_REPLACED", "LESSONS_TEST_ADDED"});
+    command.environment = {{"LESSONS_TEST_REMOVED", std::nullopt},
+                           {"LESSONS_TEST_REPLACED", "theirs"},
+                           {"LESSONS_TEST_ADDED", "a=b c"}};
+    const lessons::Outcome outcome = lessons::run(command);
+    EXPECT_EQ(lessons::withPlainLineEnds(outcome.output),
+              "LESSONS_TEST_KEPT=ours\nLESSONS_TEST_REMOVED unset\n"
+              "LESSONS_TEST_REPLACED=theirs\nLESSONS_TEST_ADDED=a=b c\n");
+    // Ours stays as it was.
+    EXPECT_STREQ(std::getenv("LESSONS_TEST_REMOVED"), "ours");
+    EXPECT_STREQ(std::getenv("LESSONS_TEST_REPLACED"), "ours");
+    EXPECT_EQ(std::getenv("LESSONS_TEST_ADDED"), nullptr);
+}
+
 TEST(ToolProcess, ReportsTheExitStatus) {
     for (const int status : {0, 1, 3, 42, 255}) {
         const lessons::Outcome outcome = lessons::run(childDoing({"exit", std::to_string(status)}));
@@ -186,9 +216,9 @@ void setOurVariable(const char* name, const char* value) {
 TEST(ToolProcess, SetsVariablesOverTheEnvironmentItHandsOn) {
     setOurVariable("LESSONS_TEST_OURS", "ours");
     struct Case {
-        std::vector<std::pair<std::string, std::string>> environment;
+        std::vector<std::pair<std::string, std::optional<std::string>>> environment;
         std::string variable;
-        std::string value;
+        std::string value;  // as the child writes it: NAME=value, or NAME unset
     };
     const std::vector<Case> cases = {
         {{}, "LESSONS_TEST_OURS", "ours"},
@@ -199,13 +229,15 @@ TEST(ToolProcess, SetsVariablesOverTheEnvironmentItHandsOn) {
         {{{"LESSONS_TEST_NEW", "new"}}, "LESSONS_TEST_OURS", "ours"},
         // A name that begins another's is a name of its own.
         {{{"LESSONS_TEST_OUR", "short"}}, "LESSONS_TEST_OURS", "ours"},
-        {{}, "LESSONS_TEST_NEW", "(none)"},
+        {{}, "LESSONS_TEST_NEW", "unset"},
     };
     for (const Case& one : cases) {
         lessons::Command command = childDoing({"environment", one.variable});
         command.environment = one.environment;
         const lessons::Outcome outcome = lessons::run(command);
-        EXPECT_EQ(outcome.output, one.value) << one.variable << outcome.errors;
+        const std::string expected =
+            one.variable + (one.value == "unset" ? " unset" : "=" + one.value) + "\n";
+        EXPECT_EQ(outcome.output, expected) << outcome.errors;
     }
 }
 

@@ -1,0 +1,249 @@
+// What a task's check shows of an output that differs from the expected one, of a program that
+// was stopped, and of a copy whose given lines changed: each function on text alone.
+#include <csignal>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tool/compare.h"
+
+namespace {
+
+// A view as lines, each of the check's own words marked "W:", so that a table states it whole.
+std::vector<std::string> lines(const lessons::View& view) {
+    std::vector<std::string> shown;
+    for (const lessons::Shown& line : view) {
+        shown.push_back((line.words ? "W:" : "") + line.text);
+    }
+    return shown;
+}
+
+TEST(ToolCompare, TellsTheKindOfTheFirstDifferenceAndShowsIt) {
+    struct Case {
+        const char* expected;
+        const char* written;
+        const char* kind;
+        std::vector<std::string> view;
+    };
+    const Case cases[] = {
+        {"a\nb\n",
+         "a\n",
+         "line-missing",
+         {"W:a line missing at the end: the program stopped after line 1, and line 2 was "
+          "expected:",
+          "  before:   \"a\\n\"", "  expected: \"b\\n\"", "  written:  nothing more"}},
+        {"a\nb\nc\n",
+         "",
+         "line-missing",
+         {"W:lines missing at the end: the program wrote nothing, and 3 more lines were "
+          "expected. The first of them, line 1:",
+          "  expected: \"a\\n\"", "  written:  nothing more"}},
+        {"a\n",
+         "a\nb\n",
+         "line-too-many",
+         {"W:a line too many: every expected line was written, and then more, from line 2 on:",
+          "  before:   \"a\\n\"", "  expected: nothing more", "  written:  \"b\\n\""}},
+        // Blanks and line ends only: the caret under the first byte that differs, which is
+        // where the written line's visible form has it (a blank is one column, "\n" two).
+        {"x = 1\n",
+         "x=1\n",
+         "blank-or-line-end",
+         {"W:only a blank or a line end different, on line 1: the words are right, but not the "
+          "blanks (\xC2\xB7) or the line end (\\n) around them:",
+          "  expected: \"x\xC2\xB7=\xC2\xB7"
+          "1\\n\"",
+          "  written:  \"x=1\\n\"", "              ^"}},
+        {"a\n",
+         "a",
+         "blank-or-line-end",
+         {"W:only a blank or a line end different, on line 1: the words are right, but not the "
+          "blanks (\xC2\xB7) or the line end (\\n) around them:",
+          "  expected: \"a\\n\"", "  written:  \"a\"", "              ^"}},
+        // A line left out, or one put in, in the middle: the next line tells which.
+        {"a\nb\nc\n",
+         "a\nc\n",
+         "line-missing",
+         {"W:a line missing: line 2 was not written; the program went on with the line that "
+          "should come after it:",
+          "  before:   \"a\\n\"", "  expected: \"b\\n\"", "  written:  \"c\\n\"",
+          "             ^"}},
+        {"a\nc\n",
+         "a\nb\nc\n",
+         "line-too-many",
+         {"W:a line too many: line 2 is one that should not be there; the expected line comes "
+          "after it:",
+          "  before:   \"a\\n\"", "  expected: \"c\\n\"", "  written:  \"b\\n\"",
+          "             ^"}},
+        {"Total: 5\nBye\n",
+         "Total: 6\nBye\n",
+         "line-different",
+         {"W:a line different: line 1 is not the expected one:",
+          "  expected: \"Total:\xC2\xB7"
+          "5\\n\"",
+          "  written:  \"Total:\xC2\xB7"
+          "6\\n\"",
+          "                    ^"}},
+        // A byte that does not print takes four columns, which the caret counts.
+        {"\x01"
+         "ab\n",
+         "\x01"
+         "ac\n",
+         "line-different",
+         {"W:a line different: line 1 is not the expected one:", "  expected: \"\\x01ab\\n\"",
+          "  written:  \"\\x01ac\\n\"", "                  ^"}},
+    };
+    for (const Case& one : cases) {
+        const lessons::Compared compared = lessons::compareOutputs(one.expected, one.written);
+        EXPECT_EQ(compared.kind, one.kind) << one.expected << "|" << one.written;
+        EXPECT_EQ(lines(compared.view), one.view) << one.expected << "|" << one.written;
+    }
+}
+
+TEST(ToolCompare, ShowsBothOutputsWholeAndNumbered) {
+    const std::vector<std::string> expected = {"W:expected, in full:", "   1  \"a\\n\"",
+                                               "   2  \"b\"",
+                                               "W:written, in full:", "     (nothing)"};
+    EXPECT_EQ(lines(lessons::wholeOutputs("a\nb", "")), expected);
+    const lessons::View many = lessons::wholeOutputs(std::string(12, '\n'), "");
+    EXPECT_EQ(many.at(10).text, "  10  \"\\n\"");
+}
+
+TEST(ToolCompare, SaysHowFarAStoppedProgramGot) {
+    struct Case {
+        const char* written;
+        const char* expected;
+        std::vector<std::string> view;
+    };
+    const std::string lost =
+        "anything it wrote that was still waiting in the stream's buffer "
+        "was lost with it (std::endl, or a read from std::cin, sends the "
+        "buffer on)";
+    const Case cases[] = {
+        {"", "a\n", {"W:no line reached the output before it stopped: " + lost + "."}},
+        {"a\n",
+         "a\nb\n",
+         {"W:a line reached the output before it stopped, as expected so far; after that, " + lost +
+              ". The last that got out:",
+          "  written:  \"a\\n\""}},
+        {"x\n",
+         "a\n",
+         {"W:a line reached the output before it stopped, not as expected; after that, " + lost +
+              ". The last that got out:",
+          "  written:  \"x\\n\""}},
+        {"a\nx",
+         "a\nb\n",
+         {"W:2 lines reached the output before it stopped, not all of them as expected (--full "
+          "shows them); after that, " +
+              lost + ". The last that got out:",
+          "  written:  \"x\""}},
+    };
+    for (const Case& one : cases) {
+        EXPECT_EQ(lines(lessons::howFar(one.written, one.expected)), one.view) << one.written;
+    }
+}
+
+TEST(ToolCompare, PicksTheOutputThatPassesClosestToTheWrittenOne) {
+    const std::string others = "heads\nwin\n\x1Etails\nlose\n\x1E";
+    // Itself where it is one of them; else the one that starts as it does for longest, the
+    // first of equals; the expected one where there are no others.
+    EXPECT_EQ(lessons::closestOutput("tails\nlose\n", "heads\nlose\n", others), "tails\nlose\n");
+    EXPECT_EQ(lessons::closestOutput("tails\nwin\n", "heads\nlose\n", others), "tails\nlose\n");
+    EXPECT_EQ(lessons::closestOutput("heads\nlo", "heads\nlose\n", others), "heads\nlose\n");
+    EXPECT_EQ(lessons::closestOutput("x", "heads\nlose\n", others), "heads\nlose\n");
+    EXPECT_EQ(lessons::closestOutput("tails", "heads\n", ""), "heads\n");
+}
+
+TEST(ToolCompare, QuotesWhatWasTyped) {
+    EXPECT_EQ(lessons::typedWords(""), "nothing typed");
+    EXPECT_EQ(lessons::typedWords("3\n"), "typed \"3\"");
+    EXPECT_EQ(lessons::typedWords("Ann \"A\"\n\n7"), "typed \"Ann \\\"A\\\"\", \"\", \"7\"");
+}
+
+TEST(ToolCompare, SqueezesCommentsAndBlanksOutOfCode) {
+    struct Case {
+        const char* code;
+        const char* squeezed;
+    };
+    const Case cases[] = {
+        {"  int a = 1;  // one\n\n\tint b;\r\n", "int a = 1;\nint b;"},
+        {"f(/* x */ 1);\n/* a\n * b */\ng();", "f( 1);\ng();"},
+        {"a /* never ends\nb", "a /* never ends\nb"},
+        // Block comments go first: a "/*" within a line comment still hides all up to "*/".
+        {"// a /* b\nc */ d", ""},
+        {"\n \n x  \n", "x"},
+    };
+    for (const Case& one : cases) {
+        EXPECT_EQ(lessons::squeezed(one.code), one.squeezed) << one.code;
+    }
+}
+
+TEST(ToolCompare, FindsGivenLinesChangedOrTheirMarksGone) {
+    const std::string given = "    show(a);\n    show(b);\n";
+    const auto copy = [](const std::string& between) {
+        return "int main() {\n    // given: ./run --make checks that these lines stay as they "
+               "are\n" +
+               between + "    // end given\n}\n";
+    };
+    const std::string gone =
+        "the comments that mark the given lines (\"// given:\" and \"// "
+        "end given\") are gone, so the check cannot find them.";
+    EXPECT_EQ(lessons::givenProblem(copy(given), given), std::nullopt);
+    EXPECT_EQ(lessons::givenProblem(copy("  show(a);  // mine\n\n show(b);\n"), given),
+              std::nullopt);
+    EXPECT_EQ(lessons::givenProblem(copy("    show(b);\n"), given),
+              "the lines marked as given have changed.");
+    EXPECT_EQ(lessons::givenProblem("int main() {\n" + given + "}\n", given), gone);
+    EXPECT_EQ(lessons::givenProblem("// end given\n// given:\n" + given, given), gone);
+    EXPECT_EQ(lessons::givenProblem("anything", ""), std::nullopt);  // a task without any
+}
+
+TEST(ToolCompare, NamesWhatACopyLacksInTheDriversWordsOrTheTasks) {
+    const std::string needs = "a class `Manager` derived from `Employee`\n";
+    EXPECT_EQ(lessons::missingWords("x.cpp:3:5: error: no member named 'x'\n", needs),
+              "the task asks for a class `Manager` derived from `Employee`; your copy has none, "
+              "or not in that form");
+    EXPECT_EQ(lessons::missingWords("a.h:9:1: error: static assertion failed: the task asks for "
+                                    "Manager derived from Employee.\n",
+                                    needs),
+              "the task asks for Manager derived from Employee");
+    // Clang quotes the message; the words end at the quote.
+    EXPECT_EQ(lessons::missingWords("note: see\na.h:9:1: error: static_assert failed due to "
+                                    "requirement 'x' \"the task asks for ngombe protected\"\n",
+                                    needs),
+              "the task asks for ngombe protected");
+}
+
+TEST(ToolCompare, TellsASanitizersReportFromALeaksAndFromNone) {
+    struct Case {
+        const char* errors;
+        bool stopped;
+        bool leak;
+    };
+    const Case cases[] = {
+        {"==1==ERROR: AddressSanitizer: heap-buffer-overflow on address", true, false},
+        {"a.cpp:3:7: runtime error: signed integer overflow", true, false},
+        {"==1==ERROR: LeakSanitizer: detected memory leaks", false, true},
+        // A leak's report wins, as the check then compares the output first.
+        {"a.cpp:3:7: runtime error: x\n==1==ERROR: LeakSanitizer: detected", false, true},
+        {"ERROR: the input is not a number", false, false},
+        {"", false, false},
+    };
+    for (const Case& one : cases) {
+        EXPECT_EQ(lessons::sanitizerStopped(one.errors), one.stopped) << one.errors;
+        EXPECT_EQ(lessons::leakReported(one.errors), one.leak) << one.errors;
+    }
+}
+
+TEST(ToolCompare, SaysWhatACrashMeans) {
+    EXPECT_EQ(lessons::crashWords(SIGSEGV, false).rfind("a segmentation fault", 0), 0U);
+    EXPECT_EQ(lessons::crashWords(SIGABRT, false).rfind("it was aborted", 0), 0U);
+    EXPECT_EQ(lessons::crashWords(SIGFPE, false).rfind("an arithmetic fault", 0), 0U);
+    EXPECT_EQ(lessons::crashWords(SIGILL, false).rfind("an illegal instruction", 0), 0U);
+    EXPECT_EQ(lessons::crashWords(0xC0000005U, true).rfind("a segmentation fault", 0), 0U);
+    EXPECT_EQ(lessons::crashWords(0xC0000094U, true).rfind("an arithmetic fault", 0), 0U);
+    EXPECT_EQ(lessons::crashWords(0xC0000374U, true), "exception 0xC0000374");
+    EXPECT_EQ(lessons::crashWords(9, false), "signal 9");
+}
+
+}  // namespace

@@ -1,0 +1,395 @@
+#include "compare.h"
+
+#include "visible.h"
+
+#include <algorithm>
+#include <cctype>
+#include <csignal>
+#include <cstdio>
+#include <iterator>
+
+namespace lessons {
+namespace {
+
+// The lines of a text, each with its line end where it has one: "a\nb" is "a\n" and "b", and
+// an empty text has no lines at all.
+std::vector<std::string> linesOf(std::string_view text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find('\n', start);
+        const std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
+        lines.emplace_back(text.substr(start, next - start));
+        start = next;
+    }
+    return lines;
+}
+
+std::size_t sameStart(std::string_view a, std::string_view b) {
+    const auto differ = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+    return static_cast<std::size_t>(differ.first - a.begin());
+}
+
+// A line of output made visible after a label; every label is as wide as "expected:".
+Shown outputLine(const std::string& label, std::string_view line) {
+    return {false, "  " + label + " " + visible(line).text};
+}
+
+// A line without its blanks and its line end: what is left are the words, whose order counts.
+std::string wordsOnly(std::string_view line) {
+    std::string words;
+    std::copy_if(line.begin(), line.end(), std::back_inserter(words),
+                 [](char c) { return c != ' ' && c != '\t' && c != '\n'; });
+    return words;
+}
+
+bool isSpace(char c) {
+    return std::isspace(static_cast<unsigned char>(c)) != 0;
+}
+
+}  // namespace
+
+Compared compareOutputs(std::string_view expected, std::string_view written) {
+    const std::vector<std::string> wanted = linesOf(expected);
+    const std::vector<std::string> came = linesOf(written);
+    std::size_t k = 0;
+    while (k < wanted.size() && k < came.size() && wanted[k] == came[k]) {
+        ++k;
+    }
+    const std::string number = std::to_string(k + 1);
+    Compared compared;
+    View& view = compared.view;
+    const auto before = [&] {
+        if (k > 0) {
+            view.push_back(outputLine("before:  ", wanted[k - 1]));
+        }
+    };
+
+    if (k == came.size()) {
+        const std::size_t missing = wanted.size() - came.size();
+        const std::string after =
+            k == 0 ? "wrote nothing" : "stopped after line " + std::to_string(k);
+        if (missing == 1) {
+            view.push_back({true, "a line missing at the end: the program " + after +
+                                      ", and line " + number + " was expected:"});
+        } else {
+            view.push_back({true, "lines missing at the end: the program " + after + ", and " +
+                                      std::to_string(missing) +
+                                      " more lines were expected. The first of them, line " +
+                                      number + ":"});
+        }
+        before();
+        view.push_back(outputLine("expected:", wanted[k]));
+        view.push_back({false, "  written:  nothing more"});
+        compared.kind = "line-missing";
+        return compared;
+    }
+    if (k == wanted.size()) {
+        view.push_back({true,
+                        "a line too many: every expected line was written, and then more, "
+                        "from line " +
+                            number + " on:"});
+        before();
+        view.push_back({false, "  expected: nothing more"});
+        view.push_back(outputLine("written: ", came[k]));
+        compared.kind = "line-too-many";
+        return compared;
+    }
+
+    const std::string& e = wanted[k];
+    const std::string& w = came[k];
+    const std::string eNext = k + 1 < wanted.size() ? wanted[k + 1] : "";
+    const std::string wNext = k + 1 < came.size() ? came[k + 1] : "";
+    if (wordsOnly(e) == wordsOnly(w)) {
+        compared.kind = "blank-or-line-end";
+        view.push_back({true, "only a blank or a line end different, on line " + number +
+                                  ": the words are right, but not the blanks (\xC2\xB7) or the "
+                                  "line end (\\n) around them:"});
+    } else if (w == eNext) {
+        compared.kind = "line-missing";
+        view.push_back({true, "a line missing: line " + number +
+                                  " was not written; the program went on with the line that "
+                                  "should come after it:"});
+    } else if (e == wNext) {
+        compared.kind = "line-too-many";
+        view.push_back({true, "a line too many: line " + number +
+                                  " is one that should not be there; the expected line comes "
+                                  "after it:"});
+    } else {
+        compared.kind = "line-different";
+        view.push_back({true, "a line different: line " + number + " is not the expected one:"});
+    }
+    before();
+    const Visible shownWritten = visible(w);
+    view.push_back({false, "  expected: " + visible(e).text});
+    view.push_back({false, "  written:  " + shownWritten.text});
+    // The caret stands under the first byte that differs, in the written line's visible form.
+    const std::size_t column = shownWritten.columns.at(sameStart(e, w));
+    view.push_back({false, std::string(12 + column, ' ') + "^"});
+    return compared;
+}
+
+View wholeOutputs(std::string_view expected, std::string_view written) {
+    View view;
+    for (const auto& [which, text] : {std::pair{"expected", expected}, {"written", written}}) {
+        view.push_back({true, std::string(which) + ", in full:"});
+        const std::vector<std::string> lines = linesOf(text);
+        for (std::size_t n = 1; n <= lines.size(); ++n) {
+            const std::string number = std::to_string(n);
+            const std::string pad(number.size() < 4 ? 4 - number.size() : 0, ' ');
+            view.push_back({false, pad + number + "  " + visible(lines[n - 1]).text});
+        }
+        if (lines.empty()) {
+            view.push_back({false, "     (nothing)"});
+        }
+    }
+    return view;
+}
+
+View howFar(std::string_view written, std::string_view expected) {
+    // What a program writes waits in the stream's buffer until it is flushed, and a program that
+    // is stopped loses what still waits there: these are the lines that got out.
+    const std::string lost =
+        "anything it wrote that was still waiting in the stream's buffer "
+        "was lost with it (std::endl, or a read from std::cin, sends the "
+        "buffer on)";
+    if (written.empty()) {
+        return {{true, "no line reached the output before it stopped: " + lost + "."}};
+    }
+    const std::vector<std::string> lines = linesOf(written);
+    std::string count = std::to_string(lines.size()) + " lines";
+    std::string right = "not all of them as expected (--full shows them)";
+    if (lines.size() == 1) {
+        count = "a line";
+        right = "not as expected";
+    }
+    if (sameStart(expected, written) == written.size()) {
+        right = "as expected so far";
+    }
+    return {{true, count + " reached the output before it stopped, " + right + "; after that, " +
+                       lost + ". The last that got out:"},
+            outputLine("written: ", lines.back())};
+}
+
+std::string closestOutput(std::string_view written, std::string_view expected,
+                          std::string_view others) {
+    if (others.empty() || written == expected) {
+        return std::string(expected);
+    }
+    std::string_view best = expected;
+    std::size_t bestSame = sameStart(expected, written);
+    while (!others.empty()) {
+        const std::size_t end = std::min(others.find('\x1E'), others.size());
+        const std::string_view other = others.substr(0, end);
+        others.remove_prefix(std::min(end + 1, others.size()));
+        if (other == written) {
+            return std::string(other);
+        }
+        const std::size_t same = sameStart(other, written);
+        if (same > bestSame) {
+            best = other;
+            bestSame = same;
+        }
+    }
+    return std::string(best);
+}
+
+std::string typedWords(std::string_view input) {
+    if (input.empty()) {
+        return "nothing typed";
+    }
+    if (input.back() == '\n') {
+        input.remove_suffix(1);
+    }
+    std::string words = "typed \"";
+    for (const char c : input) {
+        if (c == '"') {
+            words += "\\\"";
+        } else if (c == '\n') {
+            words += "\", \"";
+        } else {
+            words += c;
+        }
+    }
+    return words + "\"";
+}
+
+std::string squeezed(std::string_view code) {
+    // Comments first, each kind as the compiler reads it: a block from its "/*" to the first
+    // "*/" (one that never ends is left as it stands), then a line comment to its line end.
+    std::string text;
+    for (std::size_t at = 0; at < code.size();) {
+        const std::size_t open = code.find("/*", at);
+        const std::size_t close = open == std::string_view::npos ? open : code.find("*/", open + 2);
+        if (close == std::string_view::npos) {
+            text.append(code.substr(at));
+            break;
+        }
+        text.append(code.substr(at, open - at)).append(" ");
+        at = close + 2;
+    }
+    std::string uncommented;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t open = text.find("//", at);
+        if (open == std::string::npos) {
+            uncommented.append(text, at, std::string::npos);
+            break;
+        }
+        uncommented.append(text, at, open - at);
+        at = std::min(text.find('\n', open), text.size());
+    }
+    // Blanks: a run is one blank, none beside a line end; then no empty lines.
+    std::string blanks;
+    for (const char c : uncommented) {
+        const bool blank = c == ' ' || c == '\t' || c == '\r';
+        if (!blank) {
+            if (c == '\n' && !blanks.empty() && blanks.back() == ' ') {
+                blanks.pop_back();
+            }
+            blanks += c;
+        } else if (blanks.empty() || blanks.back() != ' ') {
+            blanks += ' ';
+        }
+    }
+    std::string squeezed;
+    for (std::size_t i = 0; i < blanks.size(); ++i) {
+        const char c = blanks[i];
+        const char previous = squeezed.empty() ? '\0' : squeezed.back();
+        if ((c == ' ' && previous == '\n') || (c == '\n' && previous == '\n')) {
+            continue;
+        }
+        squeezed += c;
+    }
+    const auto first = std::find_if_not(squeezed.begin(), squeezed.end(), isSpace);
+    const auto last = std::find_if_not(squeezed.rbegin(), squeezed.rend(), isSpace).base();
+    return first < last ? std::string(first, last) : std::string();
+}
+
+std::optional<std::string> givenProblem(std::string_view copy, std::string_view given) {
+    if (given.empty()) {
+        return std::nullopt;
+    }
+    const std::size_t begin = copy.find("// given:");
+    const std::size_t end = copy.find("// end given");
+    const std::size_t lineEnd = begin == std::string_view::npos ? begin : copy.find('\n', begin);
+    if (begin == std::string_view::npos || end == std::string_view::npos || end < begin ||
+        lineEnd == std::string_view::npos || lineEnd > end) {
+        return "the comments that mark the given lines (\"// given:\" and \"// end given\") are "
+               "gone, so the check cannot find them.";
+    }
+    std::string marked(copy.substr(lineEnd, end - lineEnd));
+    // The blanks that indent "// end given" belong to its line, not to the last given one.
+    const std::size_t indent = marked.find_last_not_of(" \t");
+    if (indent != std::string::npos && marked[indent] == '\n') {
+        marked.erase(indent + 1);
+    }
+    if (squeezed(marked) != squeezed(given)) {
+        return "the lines marked as given have changed.";
+    }
+    return std::nullopt;
+}
+
+std::string missingWords(std::string_view messages, std::string_view needs) {
+    // The first line with "error" and, after it, the drivers' words: the last of them on that
+    // line, up to its end or a quote.
+    const std::string_view phrase = "the task asks for ";
+    for (std::size_t error = messages.find("error"); error != std::string_view::npos;
+         error = messages.find("error", error + 1)) {
+        const std::size_t lineEnd = std::min(messages.find('\n', error), messages.size());
+        const std::string_view rest = messages.substr(error + 5, lineEnd - error - 5);
+        const std::size_t at = rest.rfind(phrase);
+        if (at == std::string_view::npos) {
+            continue;
+        }
+        std::string words(rest.substr(at, rest.find('"', at) - at));
+        if (words.back() == '\'' || words.back() == '.') {
+            words.pop_back();
+        }
+        return words;
+    }
+    std::string_view stripped = needs;
+    while (!stripped.empty() && isSpace(stripped.front())) {
+        stripped.remove_prefix(1);
+    }
+    while (!stripped.empty() && isSpace(stripped.back())) {
+        stripped.remove_suffix(1);
+    }
+    return "the task asks for " + std::string(stripped) +
+           "; your copy has none, or not in that form";
+}
+
+std::string crashWords(std::uint32_t code, bool windows) {
+    const std::string segmentation =
+        "a segmentation fault: it read or wrote memory that is not "
+        "its own (through a bad pointer or past the end of an "
+        "array, say)";
+    const std::string aborted =
+        "it was aborted: most often an exception that nothing caught, or "
+        "a check of the library that failed";
+    const std::string arithmetic = "an arithmetic fault: an integer divided by zero, most likely";
+    const std::string illegal =
+        "an illegal instruction: often a function that returns a value "
+        "but reached its end without a return";
+    if (windows) {
+        switch (code) {
+        case 0xC0000005U:  // an access violation
+        case 0xC00000FDU:  // a stack overflow, which POSIX reports as a segmentation fault
+            return segmentation;
+        case 0xC0000409U: return aborted;  // the runtime's fast fail, which abort() uses
+        case 0xC0000094U:                  // an integer divided by zero
+        case 0xC0000095U:                  // an integer overflow in a division
+            return arithmetic;
+        case 0xC000001DU: return illegal;
+        default: break;
+        }
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "0x%08X", static_cast<unsigned>(code));
+        return std::string("exception ") + hex;
+    }
+    const int signal = static_cast<int>(code);
+    if (signal == SIGSEGV) {
+        return segmentation;
+    }
+    if (signal == SIGABRT) {
+        return aborted;
+    }
+    if (signal == SIGFPE) {
+        return arithmetic;
+    }
+#ifdef SIGBUS
+    if (signal == SIGBUS) {
+        return "a bus error: it read or wrote memory that is not its own";
+    }
+#endif
+    if (signal == SIGILL) {
+        return illegal;
+    }
+    return "signal " + std::to_string(code);
+}
+
+bool sanitizerStopped(std::string_view errors) {
+    if (leakReported(errors)) {
+        return false;
+    }
+    if (errors.find("runtime error:") != std::string_view::npos) {
+        return true;
+    }
+    // "ERROR: AddressSanitizer", "ERROR: UndefinedBehaviorSanitizer", ...
+    for (std::size_t at = errors.find("ERROR: "); at != std::string_view::npos;
+         at = errors.find("ERROR: ", at + 1)) {
+        std::size_t end = at + 7;
+        while (end < errors.size() && std::isalpha(static_cast<unsigned char>(errors[end]))) {
+            ++end;
+        }
+        if (errors.substr(at + 7, end - at - 7).find("Sanitizer") != std::string_view::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool leakReported(std::string_view errors) {
+    return errors.find("ERROR: LeakSanitizer") != std::string_view::npos;
+}
+
+}  // namespace lessons

@@ -1,0 +1,74 @@
+// What a task's check shows of a session: the output that was expected beside the one that was
+// written, where and how they first differ, how far a program got before it was stopped, and
+// whether the given lines of a copy are still as they were. Pure functions on text, so that the
+// unit tests reach every case without a compiler or a program to run.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lessons {
+
+// One line of what the check shows: its own words (a sentence that the caller begins with
+// "./run:" and folds at 100 columns, and that a test's pattern reads), or a line shown as it
+// stands (a line of output made visible, the given lines, a report).
+struct Shown {
+    bool words = false;
+    std::string text;
+};
+using View = std::vector<Shown>;
+
+// The verdict's word for a session's output, and the lines that show it.
+struct Compared {
+    std::string kind;  // line-missing, line-too-many, blank-or-line-end or line-different
+    View view;
+};
+
+// Where `written` first differs from `expected` (which it does): the line before, which both
+// have, then the expected line above the written one, with a caret under the first byte that
+// differs. The kind tells a missing line, a line too many, only blanks or a line end different,
+// or a line that is simply not the expected one.
+Compared compareOutputs(std::string_view expected, std::string_view written);
+
+// The whole of both, a numbered line each, for --full.
+View wholeOutputs(std::string_view expected, std::string_view written);
+
+// How far a program that was stopped got: the lines that reached the output, whether they were
+// right so far, and the last of them.
+View howFar(std::string_view written, std::string_view expected);
+
+// Of the outputs that pass (`expected`, and `others`, each ended by the byte 0x1E), the one that
+// starts as `written` does for longest: `written` itself where it is one of them.
+std::string closestOutput(std::string_view written, std::string_view expected,
+                          std::string_view others);
+
+// Typed input as a learner reads it: each line in quotes ("typed \"a\", \"b\""), or "nothing
+// typed".
+std::string typedWords(std::string_view input);
+
+// Code without its comments and empty lines, each run of blanks one blank and none at the ends
+// of lines: a comment added or an editor's reindenting is no change to given lines.
+std::string squeezed(std::string_view code);
+
+// What is wrong with the given lines of `copy` (the sentence the check says), or nothing where
+// they are as `given` has them or the task has none.
+std::optional<std::string> givenProblem(std::string_view copy, std::string_view given);
+
+// The words for a copy that compiles alone but not with the task's drivers: the drivers' own
+// static_assert's ("the task asks for ...") where the compiler's messages hold one, else the
+// task's `needs`.
+std::string missingWords(std::string_view messages, std::string_view needs);
+
+// What a crash means, for a learner: `code` is the signal (POSIX) or the exception code
+// (Windows) that ended the program.
+std::string crashWords(std::uint32_t code, bool windows);
+
+// Whether a sanitizer's report stands in a program's standard error: one that stopped it
+// (undefined behaviour, a bad address), or LeakSanitizer's report of memory never given back.
+bool sanitizerStopped(std::string_view errors);
+bool leakReported(std::string_view errors);
+
+}  // namespace lessons
