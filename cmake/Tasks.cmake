@@ -29,7 +29,6 @@
 # warnings about our lines to itself, though not its errors. The test build includes the drivers
 # themselves, so that a warning in them fails it as one in our solution does.
 
-set(LESSONS_TASK_START "${CMAKE_CURRENT_LIST_DIR}/StartTask.cmake")
 include(${CMAKE_CURRENT_LIST_DIR}/Sanitizers.cmake)
 set(lessons_check_tasks ${lessons_check_experiments})  # where tests can run what is built
 
@@ -407,18 +406,6 @@ ${indent}${lessons_given_end}\n" problem)
         endif()
         string(APPEND list_text "${program}\t${id}\t${shown}\tmine/${program}-${id}.cpp\t"
                                 "${summary}\t${count}\t${stale}\n")
-
-        # With CMake alone: a target that makes the copy, and one that checks it.
-        add_custom_target(start-${program}-${id}
-            COMMAND ${CMAKE_COMMAND} -DFROM=${dir}/start.cpp
-                    -DTO=${PROJECT_SOURCE_DIR}/mine/${program}-${id}.cpp
-                    -P "${LESSONS_TASK_START}"
-            VERBATIM)
-        add_custom_target(check-${program}-${id}
-            COMMAND lessons --check-task --task ${dir} --say check:
-                    --copy ${PROJECT_SOURCE_DIR}/mine/${program}-${id}.cpp
-                    --recipe ${PROJECT_BINARY_DIR}/one-file.txt
-            USES_TERMINAL VERBATIM)
 
         if(NOT lessons_check_tasks)
             continue()

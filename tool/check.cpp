@@ -109,9 +109,8 @@ struct CopyCompiled {
 };
 
 // Compiles `source` (named as from the project's folder) into `program` as the recipe says,
-// with the sanitizers where asked, for a check given the recipe itself (the test build's, and
-// the check-NAME-ID targets'): the compiler runs in our own working folder, which the check has
-// made the project's.
+// with the sanitizers where asked, for a check given the recipe itself (the test build's): the
+// compiler runs in our own working folder, which the check has made the project's.
 CopyCompiled compileCopy(const fs::path& recipe, const std::string& source, const fs::path& program,
                          bool sanitize) {
     Command command;

@@ -39,7 +39,7 @@ struct TaskCheck {
     // variable, none removes it (ASAN_SYMBOLIZER_PATH, for a caller that found a symbolizer).
     std::vector<std::pair<std::string, std::optional<std::string>>> environment;
 
-    // Where the check builds the copy itself (the test build, and a check with CMake alone):
+    // Where the check builds the copy itself (the test build's checks of our copies):
     // the build tree's one-file.txt, and the project's folder, where the compiler runs.
     std::optional<fs::path> recipe;
     fs::path root;

@@ -60,8 +60,8 @@ fs::path pathOf(const std::string& text) {
 #endif
 }
 
-// --check-task, for the test build and the check-NAME-ID targets: the check of a copy for a task,
-// each setting an option with its value ("--task FOLDER", "--full").
+// --check-task, for the test build: the check of a copy for a task, each setting an option with
+// its value ("--task FOLDER", "--full").
 int checkTaskFrom(const std::vector<std::string>& arguments) {
     lessons::TaskCheck check;
     check.root = LESSONS_SOURCE_DIR;
