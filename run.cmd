@@ -1,15 +1,17 @@
 @echo off
 rem run.cmd: ./run for Windows, in cmd.exe and in PowerShell (.\run there). It builds lessons,
-rem ./run's own program (tool/), with CMake where needed, then hands it every argument. Today
-rem lessons lists the programs (.\run alone) and shows the help (.\run --help); for the other
-rem jobs it says how to do them with ./run in bash (MSYS2, Git Bash) or with CMake alone.
+rem ./run's own program (tool/), with CMake where needed, then hands it every argument: lessons
+rem lists the programs, shows the help, builds and runs a program (.\run NAME), and runs the
+rem tests (.\run --test). For --try and --make, which are still bash, it says how to do them with
+rem ./run in bash (MSYS2, Git Bash) or with CMake alone.
 setlocal
 set "root=%~dp0"
-where cmake >nul 2>nul
-if errorlevel 1 (
-    >&2 echo ./run: to build the programs, install CMake and Ninja. See Install in README.md.
-    exit /b 2
-)
+rem What is missing to build, said as ./run says it: checked where CMake is not found or the
+rem build is not set up yet, so that a build that works costs no more than a look at one file.
+set "check="
+where cmake >nul 2>nul || set "check=yes"
+if not exist "%root%build\release\build.ninja" set "check=yes"
+if defined check call :need_tools || exit /b 2
 set "log=%root%build\lessons-build.log"
 pushd "%root%"
 if not exist "build\release\build.ninja" (
@@ -32,3 +34,23 @@ if errorlevel 1 (
 popd
 "%root%build\release\bin\lessons.exe" %*
 exit /b %errorlevel%
+
+rem need_tools: says which of CMake, Ninja and a C++ compiler (the one CXX names, where it is
+rem set) is missing, and fails; else succeeds.
+:need_tools
+set "missing="
+where cmake >nul 2>nul || set "missing=, CMake"
+where ninja >nul 2>nul || set "missing=%missing%, Ninja"
+if defined CXX goto :given_compiler
+set "compiler=a C++ compiler"
+for %%c in (cl c++ g++ clang++) do where %%c >nul 2>nul && set "compiler="
+goto :compiler_known
+:given_compiler
+set "compiler=a C++ compiler (CXX is '%CXX%')"
+where "%CXX%" >nul 2>nul && set "compiler="
+if exist "%CXX%" set "compiler="
+:compiler_known
+if defined compiler set "missing=%missing%, %compiler%"
+if not defined missing exit /b 0
+>&2 echo ./run: to build the programs, install %missing:~2%. See Install in README.md.
+exit /b 1

@@ -1,6 +1,6 @@
 // lessons: the learner's tool. ./run (bash) and run.cmd (Windows) hand it every job it has
-// taken over; for now, the list of programs (no arguments) and --help. main only finds the files
-// a job reads and hands them to the job's core, which knows nothing of the file system.
+// taken over: the list of programs (no arguments), --help, running a program (NAME, --full
+// NAME) and --test. main only finds the files a job reads and hands them to the job's core.
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +11,7 @@
 
 #include "paths.h"
 #include "programs.h"
+#include "running.h"
 #include "say.h"
 #include "usage.h"
 
@@ -59,8 +60,24 @@ int main(int argc, char** argv) {
             std::cout << lessons::usage();
             return 0;
         }
+        const std::vector<std::string> rest(arguments.begin() + 1, arguments.end());
+        if (arguments[0] == "--test") {
+            return lessons::runTests(LESSONS_SOURCE_DIR, rest);
+        }
+        if (arguments[0] == "--full") {
+            if (rest.empty()) {
+                throw lessons::Failure(
+                    "usage: ./run --full NAME [ARGS...]; ./run --help tells more");
+            }
+            return lessons::runProgram(LESSONS_SOURCE_DIR, rest, true);
+        }
+        if (arguments[0].front() != '-') {
+            return lessons::runProgram(LESSONS_SOURCE_DIR, arguments, false);
+        }
         std::cerr << lessons::notHereYet(arguments[0]);
         return 2;
+    } catch (const lessons::Exit& exit) {
+        return exit.status;
     } catch (const std::exception& error) {
         std::cerr << lessons::said(error.what());
         return 2;

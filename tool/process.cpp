@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <sstream>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -207,6 +208,34 @@ Handle startReader(Reader& reader) {
     return Handle(CreateThread(nullptr, 0, readAll, &reader, 0, nullptr));
 }
 
+// Our environment with `changes` set over it, as the block that CreateProcessW takes: each
+// "NAME=value" ended by a NUL, and one NUL more after the last. Windows' names ignore case.
+std::wstring environmentBlock(const std::vector<std::pair<std::string, std::string>>& changes) {
+    std::vector<std::wstring> names;
+    for (const auto& change : changes) {
+        names.push_back(wide(change.first) + L"=");
+    }
+    std::wstring block;
+    wchar_t* const own = GetEnvironmentStringsW();
+    for (const wchar_t* entry = own; entry != nullptr && *entry != L'\0';
+         entry += wcslen(entry) + 1) {
+        const bool changed = std::any_of(names.begin(), names.end(), [entry](const auto& name) {
+            return _wcsnicmp(entry, name.c_str(), name.size()) == 0;
+        });
+        if (!changed) {
+            block.append(entry).push_back(L'\0');
+        }
+    }
+    if (own != nullptr) {
+        FreeEnvironmentStringsW(own);
+    }
+    for (const auto& [name, value] : changes) {
+        block.append(wide(name + "=" + value)).push_back(L'\0');
+    }
+    block.push_back(L'\0');
+    return block;
+}
+
 }  // namespace
 
 Outcome run(const Command& command) {
@@ -234,10 +263,17 @@ Outcome run(const Command& command) {
     startup.hStdError = errors.write.get();
 
     std::wstring line = wide(windowsCommandLine(utf8(command.program), command.arguments));
+    std::wstring environment;
+    DWORD flags = CREATE_SUSPENDED;  // until it is in the job, so that nothing it starts escapes
+    if (!command.environment.empty()) {
+        environment = environmentBlock(command.environment);
+        flags |= CREATE_UNICODE_ENVIRONMENT;
+    }
+    const std::wstring folder = command.folder ? command.folder->wstring() : std::wstring();
     PROCESS_INFORMATION started{};
-    // Suspended until it is in the job, so that nothing it starts can escape it.
-    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_SUSPENDED, nullptr,
-                        nullptr, &startup, &started)) {
+    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, flags,
+                        environment.empty() ? nullptr : environment.data(),
+                        command.folder ? folder.c_str() : nullptr, &startup, &started)) {
         fail("cannot start " + utf8(command.program));
     }
     Handle process(started.hProcess);
@@ -296,6 +332,28 @@ Outcome run(const Command& command) {
         }
     }
     return outcome;
+}
+
+int handOver(const std::filesystem::path& program, const std::vector<std::string>& arguments) {
+    std::wstring line = wide(windowsCommandLine(utf8(program), arguments));
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION started{};
+    // Without STARTF_USESTDHANDLES the program gets our console and standard handles.
+    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                        &started)) {
+        fail("cannot start " + utf8(program));
+    }
+    Handle process(started.hProcess);
+    Handle thread(started.hThread);
+    // Ctrl-C goes to every program on the console: the program decides what it does with it,
+    // and we wait to hand on its status rather than end before it.
+    SetConsoleCtrlHandler(nullptr, TRUE);
+    WaitForSingleObject(process.get(), INFINITE);
+    SetConsoleCtrlHandler(nullptr, FALSE);
+    DWORD code = 0;
+    GetExitCodeProcess(process.get(), &code);
+    return static_cast<int>(code);
 }
 
 #else  // POSIX
@@ -365,6 +423,37 @@ struct SpawnSettings {
     }
 };
 
+// Our environment with `changes` set over it, as "NAME=value" entries.
+std::vector<std::string> environmentWith(
+    const std::vector<std::pair<std::string, std::string>>& changes) {
+    std::vector<std::string> entries;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string_view text(*entry);
+        const bool changed =
+            std::any_of(changes.begin(), changes.end(), [text](const auto& change) {
+                return text.size() > change.first.size() && text[change.first.size()] == '=' &&
+                       text.compare(0, change.first.size(), change.first) == 0;
+            });
+        if (!changed) {
+            entries.emplace_back(text);
+        }
+    }
+    for (const auto& [name, value] : changes) {
+        entries.push_back(name + "=" + value);
+    }
+    return entries;
+}
+
+// The pointers to each word that exec and posix_spawn take, ended by a null pointer.
+std::vector<char*> pointersTo(std::vector<std::string>& words) {
+    std::vector<char*> pointers;
+    for (std::string& word : words) {
+        pointers.push_back(word.data());
+    }
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
 // The exit status or signal from waitpid's report.
 void settle(Outcome& outcome, int status) {
     if (WIFSIGNALED(status)) {
@@ -393,18 +482,27 @@ Outcome run(const Command& command) {
         posix_spawnattr_setflags(&settings.attributes, POSIX_SPAWN_SETPGROUP);
     }
 
+    // Last of the file actions, so that the input file is named from our folder, not its own.
+    // (posix_spawn_file_actions_addchdir_np: glibc 2.29, musl 1.1.24, macOS 10.15, FreeBSD 13.1.)
+    if (command.folder) {
+        posix_spawn_file_actions_addchdir_np(&settings.actions, command.folder->c_str());
+    }
+
     const std::string program = command.program.string();
     std::vector<std::string> words{program};
     words.insert(words.end(), command.arguments.begin(), command.arguments.end());
-    std::vector<char*> argv;
-    for (std::string& word : words) {
-        argv.push_back(word.data());
+    const std::vector<char*> argv = pointersTo(words);
+    std::vector<std::string> entries;
+    std::vector<char*> envp;
+    if (!command.environment.empty()) {
+        entries = environmentWith(command.environment);
+        envp = pointersTo(entries);
     }
-    argv.push_back(nullptr);
 
     pid_t child = 0;
-    if (const int error = posix_spawnp(&child, program.c_str(), &settings.actions,
-                                       &settings.attributes, argv.data(), environ)) {
+    if (const int error =
+            posix_spawnp(&child, program.c_str(), &settings.actions, &settings.attributes,
+                         argv.data(), envp.empty() ? environ : envp.data())) {
         fail(error, "cannot start " + program);
     }
     output.write.reset();
@@ -467,6 +565,14 @@ Outcome run(const Command& command) {
     kill(command.input ? -child : child, SIGKILL);
     waitpid(child, &status, 0);
     return outcome;
+}
+
+int handOver(const std::filesystem::path& program, const std::vector<std::string>& arguments) {
+    std::vector<std::string> words{program.string()};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    const std::vector<char*> argv = pointersTo(words);
+    execvp(argv[0], argv.data());
+    fail(errno, "cannot start " + program.string());
 }
 
 #endif

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace lessons {
@@ -21,6 +22,11 @@ struct Command {
     std::optional<std::filesystem::path> input;  // standard input from this file; else inherited
     std::chrono::milliseconds timeout{10'000};
     std::size_t outputCap = 1024 * 1024;  // bytes of output and errors together
+    // The folder it runs in, where not ours: a compiler given paths from the project's folder.
+    std::optional<std::filesystem::path> folder;
+    // Variables set in its environment, over ours (LC_ALL=C, for a compiler that should speak
+    // plain English); the rest of our environment it inherits.
+    std::vector<std::pair<std::string, std::string>> environment;
 };
 
 // How a run ended. A program that ends by itself has exited (with a status) or crashed (a
@@ -37,6 +43,13 @@ struct Outcome {
 // Runs the command to its end, or stops it (and whatever it started) at the timeout or once it
 // has written more than the cap. Throws std::system_error where the program cannot be started.
 Outcome run(const Command& command);
+
+// Hands the terminal over to the program, with our standard input, output and error, so that a
+// program that reads what the learner types works as if started from the shell. On POSIX this
+// process becomes the program (execvp, which looks a bare name up on PATH) and the call returns
+// only by throwing std::system_error; on Windows, which has no exec, it runs the program, waits,
+// and returns its exit status. Flush what we wrote before: nothing of ours is flushed after.
+int handOver(const std::filesystem::path& program, const std::vector<std::string>& arguments);
 
 // The command line that Windows hands a program, for the program and its arguments: each one
 // quoted so that CommandLineToArgvW, and the C runtime's startup code, split it back into the

@@ -36,26 +36,15 @@ changes your source files; --make writes only in mine/.
 }
 
 std::string notHereYet(const std::string& job) {
-    if (job.size() > 1 && job.front() == '-' && job != "--try" && job != "--make" &&
-        job != "--test" && job != "--full") {
+    if (job != "--try" && job != "--make") {
         return said("no option '" + job + "'; ./run --help tells how to use ./run");
     }
-    std::string withCMake;
-    if (job == "--try") {
-        withCMake =
-            "make the change by hand, as the program's Try paragraph says, and build it "
-            "as any program";
-    } else if (job == "--make") {
-        withCMake =
-            "cmake --preset try, then cmake --build --preset try --target "
-            "start-NAME-ID (then check-NAME-ID)";
-    } else if (job == "--test") {
-        withCMake = "cmake --workflow --preset test";
-    } else {
-        withCMake = "cmake --build --preset release, then build\\release\\bin\\" + job + ".exe";
-    }
-    const std::string asked = job.front() == '-' ? job : "running a program (" + job + ")";
-    return said(asked + " needs bash for now: ./run in MSYS2 or Git Bash. With CMake alone: " +
+    const std::string withCMake =
+        job == "--try" ? "make the change by hand, as the program's Try paragraph says, and build "
+                         "it as any program"
+                       : "cmake --preset try, then cmake --build --preset try --target "
+                         "start-NAME-ID (then check-NAME-ID)";
+    return said(job + " needs bash for now: ./run in MSYS2 or Git Bash. With CMake alone: " +
                 withCMake + " (see \"Without ./run\" in README.md).");
 }
 

@@ -9,9 +9,9 @@ namespace lessons {
 // The whole of ./run --help.
 std::string_view usage();
 
-// For a job that bash still does (--try, --make, --test, running a program): that it needs
-// ./run in bash today, and how to do it with CMake alone. `job` is the first argument given,
-// never empty.
+// For a job that bash still does (--try, --make): that it needs ./run in bash today, and how to
+// do it with CMake alone; for any other option, that there is no such option. `job` is the first
+// argument given, an option.
 std::string notHereYet(const std::string& job);
 
 }  // namespace lessons

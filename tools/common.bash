@@ -191,9 +191,9 @@ print_messages() {
     if [ -z "$messages" ]; then
         return 0
     fi
-    # --full, as ./run, --try and --make each take it (the last two in a variable `full` of
-    # their own), shows the messages as the compiler wrote them.
-    if [ -n "${LESSONS_FULL:-}" ] || [ "${full:-}" = yes ] || [ "${full:-}" = --full ]; then
+    # --full, as --try and --make each take it (in a variable `full` of their own), shows the
+    # messages as the compiler wrote them.
+    if [ "${full:-}" = yes ] || [ "${full:-}" = --full ]; then
         printf '%s\n' "$messages" >&2
     else
         printf '%s\n' "$messages" | tidy_messages >&2

@@ -1,6 +1,5 @@
-# ./run NAME: builds the program and runs it (./run alone, the list, is a job of lessons). A
-# program file that the build does not know (a learner's own, say) is built alone, with the same
-# compiler and options.
+# What a learner may mean by a program's name, for ./run --try and ./run --make, which are still
+# bash (./run NAME itself is a job of lessons: tool/running.cpp, which finds a program alike).
 
 # The folders that hold programs: the project's four, and the learner's own.
 program_folders="records interactive hierarchies numeric mine"
@@ -59,63 +58,4 @@ no_such_program() {
     # shellcheck disable=SC2046 # one name a line, and names have no blanks
     hint="$(suggest "$(basename "$1" .cpp)" $(cut -f1 "$tree/programs.txt"))"
     fail "no program is called '$1'${hint:+ ($hint)}; ./run with no name lists them"
-}
-
-# After the compiler's messages, if any, a line that says where the program's own output begins.
-program_starts() {
-    if [ -n "$messages" ]; then
-        say "that is all from the compiler; $1 runs now."
-    fi
-}
-
-run_program() {
-    local what="$1" name file
-    shift
-    prepare release -DCMAKE_BUILD_TYPE=Release -DLESSONS_STATIC_RUNTIME=ON \
-                    -DLESSONS_BUILD_TESTS=OFF
-    find_program "$what"
-    if [ -n "$file" ]; then
-        run_one_file "$file" "$@"
-    fi
-    [ -n "$name" ] || no_such_program "$what"
-    local source
-    source="$(source_of "$name")"
-    if ! compile "$name" "$root/"; then
-        not_compiled "$name" "$source"
-    fi
-    show_messages
-    program_starts "$name"
-    exec "$tree/bin/$name" "$@"
-}
-
-# run_one_file FILE [ARGS...]: builds the one-file program FILE by itself and runs it.
-run_one_file() {
-    local file="$1" folder
-    shift
-    folder="$(dirname "$file")"
-    if [ "$folder" != mine ] && [ -f "$root/$folder/CMakeLists.txt" ]; then
-        say "$file is not one of the programs in $folder/CMakeLists.txt, so ./run builds it alone."
-        say "To make it one, add a line there: lessons_add_program($(basename "$file" .cpp)" \
-            "\"what it shows\")"
-    fi
-    local program="$tree/one/${file%.cpp}$(one_file_words suffix)"
-    if ! compile_one "$file" "$program"; then
-        not_compiled "$(basename "$file" .cpp)" "$file"
-    fi
-    show_messages
-    program_starts "$(basename "$file" .cpp)"
-    exec "$program" "$@"
-}
-
-# not_compiled NAME SOURCE: says that the program NAME does not compile, after the compiler's
-# messages, and how to get its source back; ends ./run.
-not_compiled() {
-    show_messages
-    say "$1 does not compile as it stands; the compiler's messages above say why."
-    local advice
-    advice="$(restore_advice "$2")"
-    if [ -n "$advice" ]; then
-        say "$advice."
-    fi
-    exit 1
 }

@@ -7,12 +7,15 @@
 //   both            writes "out" to standard output and "err" to standard error
 //   sleep MS        sleeps that long, then exits with 0
 //   exit CODE       exits with that status
+//   environment N   writes the value of the environment variable N, or "(none)" without one
+//   folder          writes the path of the folder it runs in
 //   crash           ends with a fault: SIGSEGV on POSIX, an access violation on Windows
 #include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <thread>
@@ -56,6 +59,11 @@ int main(int argc, char** argv) {
 #endif
     } else if (job == "exit" && argc > 2) {
         return std::stoi(argv[2]);
+    } else if (job == "environment" && argc > 2) {
+        const char* const value = std::getenv(argv[2]);
+        std::cout << (value != nullptr ? value : "(none)");
+    } else if (job == "folder") {
+        std::cout << std::filesystem::current_path().string();
     } else if (job == "crash") {
 #ifdef _WIN32
         RaiseException(EXCEPTION_ACCESS_VIOLATION, EXCEPTION_NONCONTINUABLE, 0, nullptr);

@@ -2,10 +2,12 @@
 // way a run can end. The same tests run on Linux and, cross-built, under Wine.
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -170,6 +172,55 @@ TEST(ToolProcess, ThrowsWhereTheProgramCannotStart) {
     lessons::Command command = childDoing({});
     command.program = fs::current_path() / "no such program here";
     EXPECT_THROW(lessons::run(command), std::system_error);
+}
+
+// A variable of our own environment, which a child inherits unless its command sets it.
+void setOurVariable(const char* name, const char* value) {
+#ifdef _WIN32
+    _putenv_s(name, value);
+#else
+    setenv(name, value, 1);
+#endif
+}
+
+TEST(ToolProcess, SetsVariablesOverTheEnvironmentItHandsOn) {
+    setOurVariable("LESSONS_TEST_OURS", "ours");
+    struct Case {
+        std::vector<std::pair<std::string, std::string>> environment;
+        std::string variable;
+        std::string value;
+    };
+    const std::vector<Case> cases = {
+        {{}, "LESSONS_TEST_OURS", "ours"},
+        {{{"LESSONS_TEST_NEW", "new"}}, "LESSONS_TEST_NEW", "new"},
+        // Set over ours, not beside it: getenv would find the first of two entries.
+        {{{"LESSONS_TEST_OURS", "theirs"}}, "LESSONS_TEST_OURS", "theirs"},
+        // What the command does not set is ours still.
+        {{{"LESSONS_TEST_NEW", "new"}}, "LESSONS_TEST_OURS", "ours"},
+        // A name that begins another's is a name of its own.
+        {{{"LESSONS_TEST_OUR", "short"}}, "LESSONS_TEST_OURS", "ours"},
+        {{}, "LESSONS_TEST_NEW", "(none)"},
+    };
+    for (const Case& one : cases) {
+        lessons::Command command = childDoing({"environment", one.variable});
+        command.environment = one.environment;
+        const lessons::Outcome outcome = lessons::run(command);
+        EXPECT_EQ(outcome.output, one.value) << one.variable << outcome.errors;
+    }
+}
+
+TEST(ToolProcess, RunsInTheFolderGivenAndElseInOurs) {
+    const fs::path elsewhere = fs::current_path() / "a folder to run in";
+    fs::create_directories(elsewhere);
+    lessons::Command command = childDoing({"folder"});
+    EXPECT_TRUE(fs::equivalent(lessons::run(command).output, fs::current_path()));
+    command.folder = elsewhere;
+    // The input file is still named from our folder.
+    writeFile(fs::current_path() / "input" / "none.txt", "");
+    command.input = fs::path("input") / "none.txt";
+    const lessons::Outcome outcome = lessons::run(command);
+    EXPECT_EQ(outcome.ending, Ending::exited) << lessons::describe(outcome) << outcome.errors;
+    EXPECT_TRUE(fs::equivalent(outcome.output, elsewhere)) << outcome.output;
 }
 
 TEST(ToolProcess, WindowsCommandLinesQuoteAsCommandLineToArgvWReads) {

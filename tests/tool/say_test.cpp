@@ -16,16 +16,32 @@ TEST(ToolSay, FoldsBetweenWordsAtAHundredColumns) {
     };
     const std::vector<Case> cases = {
         {"a short line.", "./run: a short line.\n"},
-        // 7 columns of prefix, then 93 of words fill a line exactly; one more word folds.
+        // 7 columns of prefix, then 93 of words fill a line exactly; one more word folds, and
+        // the line it begins has no prefix of its own (as bash's fold_text wrote it).
         {std::string(93, 'w'), "./run: " + std::string(93, 'w') + "\n"},
-        {std::string(93, 'w') + " x", "./run: " + std::string(93, 'w') + "\n./run: x\n"},
+        {std::string(93, 'w') + " x", "./run: " + std::string(93, 'w') + "\nx\n"},
         // A word longer than a line is never cut: it stands on a line of its own.
-        {"see " + path + " now", "./run: see\n./run: " + path + "\n./run: now\n"},
-        {"  blanks   run   together  ", "./run: blanks run together\n"},
+        {"see " + path + " now", "./run: see\n" + path + "\nnow\n"},
+        // A line that fits is left as it is; one that is folded has one blank between words.
+        {"  blanks   run   together  ", "./run:   blanks   run   together  \n"},
+        {std::string(50, 'w') + "    " + std::string(50, 'w'),
+         "./run: " + std::string(50, 'w') + "\n" + std::string(50, 'w') + "\n"},
+        // A character is a column, however many bytes it takes: 7 + 1 + 88 + 1 + 3 columns fit.
+        {"\u201c" + std::string(88, 'w') + "\u201d ab",
+         "./run: \u201c" + std::string(88, 'w') + "\u201d ab\n"},
+        {"\u201c" + std::string(88, 'w') + "\u201d abc",
+         "./run: \u201c" + std::string(88, 'w') + "\u201d\nabc\n"},
     };
     for (const Case& one : cases) {
         EXPECT_EQ(lessons::said(one.words), one.said);
     }
+}
+
+TEST(ToolSay, FoldsEachLineOfATextByItself) {
+    const std::string long_(60, 'l');
+    EXPECT_EQ(lessons::folded("one\n\n" + long_ + " " + long_ + "\nlast"),
+              "one\n\n" + long_ + "\n" + long_ + "\nlast\n");
+    EXPECT_EQ(lessons::folded(""), "");
 }
 
 }  // namespace

@@ -1,0 +1,125 @@
+// The one-file recipe (one-file.txt, see cmake/OneFile.cmake) as the tool reads it, and when a
+// one-file program is compiled again.
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tool/build.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Words = std::vector<std::string>;
+
+const std::string recipe =
+    "compiler\tGNU\n"
+    "command\t/usr/bin/c++\t-g\t-std=c++17\t-Wall\t@EXTRA@\t@SOURCE@\t-o\t@OUTPUT@\n"
+    "sanitize\t-fsanitize=address,undefined\t-fno-omit-frame-pointer\n"
+    "missing\t\n"
+    "suffix\t\n";
+
+TEST(ToolBuild, ReadsEachSettingOfTheOneFileRecipe) {
+    struct Case {
+        std::string recipe;
+        std::string setting;
+        Words words;
+    };
+    const std::vector<Case> cases = {
+        {recipe, "compiler", {"GNU"}},
+        {recipe,
+         "command",
+         {"/usr/bin/c++", "-g", "-std=c++17", "-Wall", "@EXTRA@", "@SOURCE@", "-o", "@OUTPUT@"}},
+        {recipe, "sanitize", {"-fsanitize=address,undefined", "-fno-omit-frame-pointer"}},
+        // A setting with no words is one empty word, as the bash's awk read it.
+        {recipe, "suffix", {""}},
+        {"suffix\t.exe\n", "suffix", {".exe"}},
+        {recipe, "nothing of the kind", {}},
+        // A setting is a whole first word, never the start of one.
+        {recipe, "comp", {}},
+        {"", "command", {}},
+    };
+    for (const Case& one : cases) {
+        EXPECT_EQ(lessons::recipeWords(one.recipe, one.setting), one.words) << one.setting;
+    }
+}
+
+TEST(ToolBuild, FillsTheRecipesCommandForOneProgram) {
+    const Words command = lessons::recipeWords(recipe, "command");
+    struct Case {
+        Words extra;
+        Words filled;
+    };
+    const std::vector<Case> cases = {
+        {{}, {"/usr/bin/c++", "-g", "-std=c++17", "-Wall", "mine/x.cpp", "-o", "/b/one/mine/x"}},
+        {{"-fsyntax-only"},
+         {"/usr/bin/c++", "-g", "-std=c++17", "-Wall", "-fsyntax-only", "mine/x.cpp", "-o",
+          "/b/one/mine/x"}},
+        {{"-fsanitize=address", "-O1"},
+         {"/usr/bin/c++", "-g", "-std=c++17", "-Wall", "-fsanitize=address", "-O1", "mine/x.cpp",
+          "-o", "/b/one/mine/x"}},
+    };
+    for (const Case& one : cases) {
+        EXPECT_EQ(lessons::oneFileCommand(command, "mine/x.cpp", "/b/one/mine/x", one.extra),
+                  one.filled);
+    }
+}
+
+void write(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// Sets the file's time `seconds` from the recipe's, so that no test waits for the clock.
+void dateAfterRecipe(const fs::path& file, const fs::path& recipeFile, int seconds) {
+    fs::last_write_time(file, fs::last_write_time(recipeFile) + std::chrono::seconds(seconds));
+}
+
+TEST(ToolBuild, CompilesAOneFileProgramAgainOnlyWhenItsSourceOrRecipeChanged) {
+    const fs::path folder = fs::current_path() / "one-file up to date";
+    const fs::path source = folder / "x.cpp";
+    const fs::path program = folder / "one" / "x";
+    const fs::path recipeFile = folder / "one-file.txt";
+    const auto built = [&] {
+        fs::remove_all(folder);
+        fs::create_directories(program.parent_path());
+        write(recipeFile, recipe);
+        write(source, "int main() {}\n");
+        write(fs::path(program) += ".source", "int main() {}\n");
+        write(fs::path(program) += ".messages", "");
+        write(program, "the program");
+        dateAfterRecipe(program, recipeFile, 5);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool upToDate;
+    };
+    const std::vector<Case> cases = {
+        {"as built", [] {}, true},
+        {"a warning kept", [&] { write(fs::path(program) += ".messages", "x.cpp:1: warning"); },
+         true},
+        // The same size and time: only what it holds tells.
+        {"its source saved again, changed", [&] { write(source, "int main() {0}\n"); }, false},
+        {"its source saved again as it was", [&] { write(source, "int main() {}\n"); }, true},
+        {"the recipe newer (set up again)", [&] { dateAfterRecipe(program, recipeFile, -5); },
+         false},
+        {"the recipe as old as the program", [&] { dateAfterRecipe(program, recipeFile, 0); },
+         false},
+        {"no program (a failed compile)", [&] { fs::remove(program); }, false},
+        {"no messages kept", [&] { fs::remove(fs::path(program) += ".messages"); }, false},
+        {"no copy of what it was built from", [&] { fs::remove(fs::path(program) += ".source"); },
+         false},
+        {"its source gone", [&] { fs::remove(source); }, false},
+    };
+    for (const Case& one : cases) {
+        built();
+        one.change();
+        EXPECT_EQ(lessons::oneFileUpToDate(source, program, recipeFile), one.upToDate) << one.what;
+    }
+}
+
+}  // namespace

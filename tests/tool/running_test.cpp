@@ -1,0 +1,132 @@
+// ./run NAME: what a learner may mean by NAME, and what ./run says where it is no program or a
+// file of their own, as the bash said it.
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tool/running.h"
+#include "tool/say.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::vector<lessons::Program> programs = {
+    {"staff_roster", "records/staff_roster.cpp", "a Person and an Employee"},
+    {"quiz", "interactive/quiz.cpp", "a quiz"},
+};
+
+// A project of its own beside the test: the two programs' files, a file of the learner's in a
+// folder of programs and one in mine/, one in the project's folder itself, and one outside.
+fs::path project() {
+    const fs::path root = fs::current_path() / "a project";
+    for (const char* file : {"records/staff_roster.cpp", "records/manager_card.cpp",
+                             "interactive/quiz.cpp", "mine/own.cpp", "top.cpp"}) {
+        fs::create_directories((root / file).parent_path());
+        std::ofstream(root / file) << "int main() {}\n";
+    }
+    std::ofstream(fs::current_path() / "outside.cpp") << "int main() {}\n";
+    return root;
+}
+
+TEST(ToolRunning, FindsTheProgramALearnerMeans) {
+    const fs::path root = project();
+    struct Case {
+        std::string what;
+        std::string name;
+        std::string file;
+    };
+    const std::vector<Case> cases = {
+        {"quiz", "quiz", ""},
+        {"Quiz", "quiz", ""},
+        {"STAFF_ROSTER", "staff_roster", ""},
+        // A program's file, from the project's folder or from the one the learner is in.
+        {"interactive/quiz.cpp", "quiz", ""},
+        {"a project/interactive/quiz.cpp", "quiz", ""},
+        {(root / "records" / "staff_roster.cpp").string(), "staff_roster", ""},
+        // A file that is not there, by the name it ends in.
+        {"quiz.cpp", "quiz", ""},
+        {"elsewhere/Staff_Roster.cpp", "staff_roster", ""},
+        // A file of the learner's: by its path, or by its name in a folder of programs.
+        {"records/manager_card.cpp", "", "records/manager_card.cpp"},
+        {"a project/records/manager_card.cpp", "", "records/manager_card.cpp"},
+        {"manager_card", "", "records/manager_card.cpp"},
+        {"own", "", "mine/own.cpp"},
+        {"mine/own.cpp", "", "mine/own.cpp"},
+        {"top.cpp", "", "top.cpp"},
+        // The project's folder itself holds no programs by name, and a path needs its .cpp.
+        {"top", "", ""},
+        {"records/manager_card", "", ""},
+        {"records/nothing.cpp", "", ""},
+        {"nothing", "", ""},
+    };
+    for (const Case& one : cases) {
+        const lessons::Wanted wanted = lessons::findProgram(one.what, programs, root);
+        EXPECT_EQ(wanted.name, one.name) << one.what;
+        EXPECT_EQ(wanted.file, one.file) << one.what;
+    }
+}
+
+TEST(ToolRunning, BuildsNoFileOutsideTheProject) {
+    const fs::path root = project();
+    for (const std::string what : {"outside.cpp", "a project/../outside.cpp"}) {
+        try {
+            lessons::findProgram(what, programs, root);
+            ADD_FAILURE() << what << " was taken";
+        } catch (const lessons::Failure& failure) {
+            EXPECT_EQ(std::string(failure.what()),
+                      what + " is outside the project's folder; ./run builds only what is in it");
+        }
+    }
+}
+
+TEST(ToolRunning, NamesTheNearestProgramsForOneThatIsNot) {
+    struct Case {
+        std::string what;
+        std::string words;
+    };
+    const std::vector<Case> cases = {
+        {"quizz",
+         "no program is called 'quizz' (did you mean quiz?); ./run with no name lists "
+         "them"},
+        // The name within a path is what is compared.
+        {"records/staf_roster.cpp",
+         "no program is called 'records/staf_roster.cpp' (did you "
+         "mean staff_roster?); ./run with no name lists them"},
+        {"xyz", "no program is called 'xyz'; ./run with no name lists them"},
+    };
+    for (const Case& one : cases) {
+        EXPECT_EQ(lessons::noSuchProgram(one.what, programs), one.words);
+    }
+}
+
+TEST(ToolRunning, SaysHowToMakeAFileOneOfTheProgramsOfItsFolder) {
+    struct Case {
+        std::string file;
+        bool listed;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Case> cases = {
+        {"records/manager_card.cpp",
+         true,
+         {"records/manager_card.cpp is not one of the programs in records/CMakeLists.txt, so "
+          "./run builds it alone.",
+          "To make it one, add a line there: lessons_add_program(manager_card \"what it "
+          "shows\")"}},
+        {"top.cpp",
+         true,
+         {"top.cpp is not one of the programs in ./CMakeLists.txt, so ./run builds it alone.",
+          "To make it one, add a line there: lessons_add_program(top \"what it shows\")"}},
+        // The learner's own folder lists no programs, nor does a folder without the file.
+        {"mine/own.cpp", true, {}},
+        {"notes/sketch.cpp", false, {}},
+    };
+    for (const Case& one : cases) {
+        EXPECT_EQ(lessons::aloneAdvice(one.file, one.listed), one.lines) << one.file;
+    }
+}
+
+}  // namespace

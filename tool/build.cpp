@@ -1,0 +1,346 @@
+#include "build.h"
+
+#include "messages.h"
+#include "paths.h"
+#include "process.h"
+#include "say.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <regex>
+#include <sstream>
+#include <system_error>
+
+namespace lessons {
+namespace {
+
+namespace fs = std::filesystem;
+
+// What a tool wrote, both streams, as a shell's 2>&1 inside $(...) keeps it: the build tool
+// writes the compiler's words to its standard output, and its own errors to standard error.
+
+bool succeeded(const Outcome& outcome) {
+    return outcome.ending == Ending::exited && outcome.code == 0;
+}
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void writeFile(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string withoutTrailingLineEnds(std::string text) {
+    while (!text.empty() && text.back() == '\n') {
+        text.pop_back();
+    }
+    return text;
+}
+
+// What a tool wrote, both streams, as a shell's 2>&1 inside $(...) keeps it: the build tool
+// writes the compiler's words to its standard output, and its own errors to standard error.
+std::string whatItSaid(const Outcome& outcome) {
+    return withoutTrailingLineEnds(outcome.output + outcome.errors);
+}
+
+// True where `name` is a program that a shell would find: a path to a file, or a file in one of
+// the folders on PATH (on Windows, with one of the endings that make a file a program there).
+bool onPath(const std::string& name) {
+    const auto isProgram = [](const fs::path& path) {
+        std::error_code ignored;
+        if (!fs::is_regular_file(path, ignored)) {
+            return false;
+        }
+#ifdef _WIN32
+        return true;
+#else
+        const auto permissions = fs::status(path, ignored).permissions();
+        return (permissions & (fs::perms::owner_exec | fs::perms::group_exec |
+                               fs::perms::others_exec)) != fs::perms::none;
+#endif
+    };
+#ifdef _WIN32
+    const std::vector<std::string> endings = {"", ".exe", ".cmd", ".bat", ".com"};
+    const char separator = ';';
+    const bool isPath = name.find_first_of("/\\") != std::string::npos;
+#else
+    const std::vector<std::string> endings = {""};
+    const char separator = ':';
+    const bool isPath = name.find('/') != std::string::npos;
+#endif
+    std::vector<fs::path> folders;
+    if (isPath) {
+        folders.emplace_back();
+    } else if (const char* path = std::getenv("PATH")) {
+        std::istringstream list(path);
+        for (std::string folder; std::getline(list, folder, separator);) {
+            if (!folder.empty()) {
+                folders.emplace_back(folder);
+            }
+        }
+    }
+    for (const fs::path& folder : folders) {
+        for (const std::string& ending : endings) {
+            if (isProgram(folder / (name + ending))) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// The options of each preset that ./run sets up, for a CMake too old to read the presets.
+std::vector<std::string> presetOptions(const std::string& preset) {
+    if (preset == "release") {
+        return {"-DCMAKE_BUILD_TYPE=Release", "-DLESSONS_STATIC_RUNTIME=ON",
+                "-DLESSONS_BUILD_TESTS=OFF"};
+    }
+    if (preset == "try") {
+        return {"-DCMAKE_BUILD_TYPE=Debug", "-DLESSONS_BUILD_TESTS=OFF",
+                "-DLESSONS_EXPERIMENTS=ON"};
+    }
+    return {};
+}
+
+// True where the build log shows that the build tool compiled something.
+bool compiledAnything(const std::string& log) {
+    static const std::regex building(R"(^\[[0-9]*/[0-9]*\] Building)");
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);) {
+        if (std::regex_search(line, building)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+Command toolCommand(const std::string& program, std::vector<std::string> arguments) {
+    Command command;
+    command.program = program;
+    command.arguments = std::move(arguments);
+    command.timeout = std::chrono::hours(24);
+    command.outputCap = std::size_t{1} << 30;
+    return command;
+}
+
+std::string forMessages(const fs::path& path) {
+    std::string text = utf8(path);
+#ifdef _WIN32
+    std::replace(text.begin(), text.end(), '\\', '/');
+#endif
+    return text;
+}
+
+void needTools() {
+    std::vector<std::string> missing;
+    if (!onPath("cmake")) {
+        missing.emplace_back("CMake");
+    }
+    if (!onPath("ninja")) {
+        missing.emplace_back("Ninja");
+    }
+    const char* compiler = std::getenv("CXX");
+    if (compiler != nullptr && *compiler != '\0') {
+        if (!onPath(compiler)) {
+            missing.push_back("a C++ compiler (CXX is '" + std::string(compiler) + "')");
+        }
+    } else if (!onPath("c++") && !onPath("g++") && !onPath("clang++")) {
+        missing.emplace_back("a C++ compiler");
+    }
+    if (!missing.empty()) {
+        std::string list;
+        for (const std::string& tool : missing) {
+            list += (list.empty() ? "" : ", ") + tool;
+        }
+        throw Failure("to build the programs, install " + list + ". See Install in README.md.");
+    }
+}
+
+bool cmakeReadsPresets() {
+    const Outcome outcome = run(toolCommand("cmake", {"--version"}));
+    static const std::regex version(R"(^cmake version ([0-9]+)\.([0-9]+))");
+    std::smatch found;
+    if (!std::regex_search(outcome.output, found, version)) {
+        return false;
+    }
+    const int major = std::stoi(found[1]);
+    const int minor = std::stoi(found[2]);
+    return major > 3 || (major == 3 && minor >= 25);
+}
+
+void quietly(const fs::path& root, const std::vector<std::string>& words) {
+    Command command = toolCommand(words.front(), {words.begin() + 1, words.end()});
+    command.folder = root;
+    const Outcome outcome = run(command);
+    if (!succeeded(outcome)) {
+        std::cerr << whatItSaid(outcome) << '\n';
+        throw Exit{1};
+    }
+}
+
+Tree prepare(const fs::path& root, const std::string& preset) {
+    Tree tree{root, root / "build" / preset, preset};
+    if (!onPath("cmake")) {
+        needTools();
+    }
+    if (!fs::exists(tree.tree / "build.ninja")) {
+        needTools();
+        std::vector<std::string> command = {"cmake", "--preset", preset};
+        if (!cmakeReadsPresets()) {
+            command = {"cmake", "-S", utf8(root), "-B", utf8(tree.tree), "-G", "Ninja"};
+            const auto options = presetOptions(preset);
+            command.insert(command.end(), options.begin(), options.end());
+        }
+        std::cerr << said("setting up the build in build/" + preset + " (the first time only)...");
+        quietly(root, command);
+    }
+    quietly(root, {"cmake", "--build", utf8(tree.tree), "--target", "build.ninja"});
+    return tree;
+}
+
+Compiled compileTarget(const Tree& tree, const std::string& target, const fs::path& prefix) {
+    std::string cut = forMessages(prefix);
+    if (!cut.empty() && cut.back() != '/') {
+        cut += '/';
+    }
+    Command command = toolCommand("cmake", {"--build", utf8(tree.tree), "--target", target});
+    command.environment = {{"LC_ALL", "C"}};
+    const Outcome outcome = run(command);
+    const std::string log = whatItSaid(outcome);
+
+    Compiled compiled;
+    compiled.ok = succeeded(outcome);
+    compiled.messages = withoutTrailingLineEnds(compilerMessages(log, cut));
+    compiled.folder = prefix;
+    const fs::path saved = tree.tree / "messages" / (target + ".txt");
+    if (compiledAnything(log)) {
+        fs::create_directories(saved.parent_path());
+        writeFile(saved, compiled.messages);
+    } else if (fs::exists(saved)) {
+        const std::string before = withoutTrailingLineEnds(readFile(saved));
+        compiled.messages = before + (compiled.messages.empty() ? "" : "\n" + compiled.messages);
+    }
+    return compiled;
+}
+
+std::vector<std::string> recipeWords(std::string_view recipe, std::string_view setting) {
+    std::istringstream lines{std::string(recipe)};
+    for (std::string line; std::getline(lines, line);) {
+        std::vector<std::string> fields;
+        std::istringstream words(line);
+        for (std::string word; std::getline(words, word, '\t');) {
+            fields.push_back(word);
+        }
+        if (line.size() > 0 && line.back() == '\t') {
+            fields.emplace_back();  // a setting with no words, as "suffix\t" is on Linux
+        }
+        if (!fields.empty() && fields.front() == setting) {
+            return {fields.begin() + 1, fields.end()};
+        }
+    }
+    return {};
+}
+
+std::vector<std::string> oneFileWords(const Tree& tree, const std::string& setting) {
+    return recipeWords(readFile(tree.tree / "one-file.txt"), setting);
+}
+
+std::vector<std::string> oneFileCommand(const std::vector<std::string>& recipe,
+                                        const std::string& source, const std::string& program,
+                                        const std::vector<std::string>& extra) {
+    std::vector<std::string> command;
+    for (const std::string& word : recipe) {
+        if (word == "@SOURCE@") {
+            command.push_back(source);
+        } else if (word == "@OUTPUT@") {
+            command.push_back(program);
+        } else if (word == "@EXTRA@") {
+            command.insert(command.end(), extra.begin(), extra.end());
+        } else {
+            command.push_back(word);
+        }
+    }
+    return command;
+}
+
+bool oneFileUpToDate(const fs::path& source, const fs::path& program, const fs::path& recipe) {
+    const fs::path saved = fs::path(program) += ".messages";
+    const fs::path built = fs::path(program) += ".source";
+    std::error_code error;
+    if (!fs::is_regular_file(program, error) || !fs::is_regular_file(saved, error) ||
+        !fs::is_regular_file(built, error) || !fs::is_regular_file(source, error)) {
+        return false;
+    }
+    if (readFile(source) != readFile(built)) {
+        return false;
+    }
+    const auto programTime = fs::last_write_time(program, error);
+    if (error) {
+        return false;
+    }
+    const auto recipeTime = fs::last_write_time(recipe, error);
+    return !error && programTime > recipeTime;
+}
+
+Compiled compileOne(const Tree& tree, const std::string& source, const fs::path& program,
+                    const std::vector<std::string>& extra) {
+    const fs::path saved = fs::path(program) += ".messages";
+    const fs::path built = fs::path(program) += ".source";
+    const fs::path recipe = tree.tree / "one-file.txt";
+    Compiled compiled;
+    compiled.folder = tree.root;
+    if (oneFileUpToDate(tree.root / source, program, recipe)) {
+        compiled.ok = true;
+        compiled.messages = withoutTrailingLineEnds(readFile(saved));
+        return compiled;
+    }
+    const auto words = oneFileCommand(oneFileWords(tree, "command"), source, utf8(program), extra);
+    if (words.empty()) {
+        throw Failure("no recipe for one-file programs in " + utf8(recipe) +
+                      "; set up the build again: cmake --preset " + tree.preset);
+    }
+    fs::create_directories(program.parent_path());
+    for (const fs::path& old : {program, saved, built}) {
+        std::error_code ignored;
+        fs::remove(old, ignored);
+    }
+    fs::copy_file(tree.root / source, built);
+    Command command = toolCommand(words.front(), {words.begin() + 1, words.end()});
+    command.folder = tree.root;
+    command.environment = {{"LC_ALL", "C"}};
+    const Outcome outcome = run(command);
+    compiled.ok = succeeded(outcome);
+    compiled.messages = whatItSaid(outcome);
+    if (compiled.ok) {
+        writeFile(saved, compiled.messages);
+    }
+    return compiled;
+}
+
+std::string restoreAdvice(const fs::path& root, const std::string& file) {
+    try {
+        const Outcome status =
+            run(toolCommand("git", {"-C", utf8(root), "status", "--porcelain", "--", file}));
+        if (!succeeded(status) || status.output.empty()) {
+            return "";
+        }
+        const Outcome known =
+            run(toolCommand("git", {"-C", utf8(root), "ls-files", "--error-unmatch", "--", file}));
+        if (!succeeded(known)) {
+            return "";
+        }
+    } catch (const std::system_error&) {
+        return "";  // no git: nothing it can tell
+    }
+    return "git checkout -- " + file + " brings back the original (and drops your changes to it)";
+}
+
+}  // namespace lessons

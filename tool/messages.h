@@ -1,0 +1,42 @@
+// The compiler's messages as ./run shows them: taken out of a build log, tidied (a repeated
+// diagnostic once, a long list of candidates cut short), then said in plain words where the
+// catalogue of explanations knows them.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "tool/build.h"
+
+namespace lessons {
+
+// The compiler's own messages in a build log, without the build tool's progress lines, command
+// lines and summaries, and with `prefix` cut from the file names (and the linker's object files,
+// which live in the build tree, cut from its messages). Each line ends with a line end.
+std::string compilerMessages(std::string_view log, std::string_view prefix);
+
+// The messages with less noise before the plain words. A diagnostic that the compiler repeats
+// word for word (GCC repeats a warning in a constructor once for each of the constructors it
+// emits from it) is shown once; and after the first error, which is shown whole, a diagnostic's
+// list of candidates (the functions it tried, each a note with the notes and lines below it) is
+// cut to the first three, with how many more there were. A diagnostic is its first line (GCC's
+// "In function ..." line, or the error or warning), with all that follows up to the next.
+std::string tidyMessages(std::string_view messages);
+
+// The messages on standard error: tidied, or as the compiler wrote them with `full` (--full).
+void printMessages(const Compiled& compiled, bool full);
+
+// printMessages, then what ./run can say of the messages in plain words: the first error, or
+// each warning where there is no error, where the catalogue (explain/CMakeLists.txt) knows it.
+void showMessages(const Compiled& compiled, const Tree& tree, bool full);
+
+// Until the explainer is C++ (tool/explain.h's explainMessages, which takes the same): what
+// cmake/Explain.cmake says of the messages, folded at 100 columns, or "" where it knows nothing
+// of them or fails itself. `compiler` is the compiler's family (GNU, Clang), `folder` the one
+// that the messages' file names are relative to, `recipe` the tree's one-file.txt.
+std::string explainMessagesInterim(std::string_view messages, std::string_view compiler,
+                                   const std::filesystem::path& folder,
+                                   const std::filesystem::path& recipe);
+
+}  // namespace lessons

@@ -1,0 +1,238 @@
+#include "running.h"
+
+#include "build.h"
+#include "messages.h"
+#include "nearest.h"
+#include "paths.h"
+#include "process.h"
+#include "say.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <iostream>
+#include <system_error>
+
+namespace lessons {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The folders that hold programs: the project's four, and the learner's own.
+const char* const programFolders[] = {"records", "interactive", "hierarchies", "numeric", "mine"};
+
+std::string lower(std::string_view text) {
+    std::string result(text);
+    std::transform(result.begin(), result.end(), result.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return result;
+}
+
+bool endsWith(std::string_view text, std::string_view end) {
+    return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+}
+
+// The program that the build knows as `what` in any case (quiz for Quiz); empty for none.
+std::string nameInAnyCase(const std::vector<Program>& programs, std::string_view what) {
+    for (const Program& program : programs) {
+        if (lower(program.name) == lower(what)) {
+            return program.name;
+        }
+    }
+    return "";
+}
+
+// What the shell's `basename WHAT .cpp` gives: the last part of a path, without .cpp.
+std::string baseName(std::string_view what) {
+    while (what.size() > 1 && what.back() == '/') {
+        what.remove_suffix(1);
+    }
+    if (const std::size_t slash = what.rfind('/'); slash != std::string_view::npos) {
+        what.remove_prefix(slash + 1);
+    }
+    if (what.size() > 4 && endsWith(what, ".cpp")) {
+        what.remove_suffix(4);
+    }
+    return std::string(what);
+}
+
+std::vector<Program> programsOf(const Tree& tree) {
+    std::ifstream list(tree.tree / "programs.txt");
+    return readProgramList(list);
+}
+
+// What a program's file name ends in on this system (.exe on Windows), from the tree's recipe.
+std::string programSuffix(const Tree& tree) {
+    std::string suffix;
+    for (const std::string& word : oneFileWords(tree, "suffix")) {
+        suffix += word;
+    }
+    return suffix;
+}
+
+// After the compiler's messages, if any, a line that says where the program's own output begins.
+void programStarts(const Compiled& compiled, const std::string& name) {
+    if (!compiled.messages.empty()) {
+        std::cerr << said("that is all from the compiler; " + name + " runs now.");
+    }
+}
+
+// The program `name` does not compile: its messages, then how to get its source back.
+[[noreturn]] void notCompiled(const Compiled& compiled, const Tree& tree, const std::string& name,
+                              const std::string& source, bool full) {
+    showMessages(compiled, tree, full);
+    std::cerr << said(name + " does not compile as it stands; the compiler's messages above say " +
+                      "why.");
+    if (const std::string advice = restoreAdvice(tree.root, source); !advice.empty()) {
+        std::cerr << said(advice + ".");
+    }
+    throw Exit{1};
+}
+
+// The terminal to the program, with what was said before it on the screen first.
+int start(const fs::path& program, const std::vector<std::string>& arguments) {
+    std::cout.flush();
+    std::cerr.flush();
+    return handOver(program, arguments);
+}
+
+int runOneFile(const Tree& tree, const std::string& file, const std::vector<std::string>& rest,
+               bool full) {
+    const fs::path folder = fs::path(file).parent_path();
+    const bool listed = fs::exists(tree.root / folder / "CMakeLists.txt");
+    for (const std::string& line : aloneAdvice(file, listed)) {
+        std::cerr << said(line);
+    }
+    const std::string name = baseName(file);
+    const fs::path program =
+        tree.tree / "one" / (file.substr(0, file.size() - 4) + programSuffix(tree));
+    const Compiled compiled = compileOne(tree, file, program);
+    if (!compiled.ok) {
+        notCompiled(compiled, tree, name, file, full);
+    }
+    showMessages(compiled, tree, full);
+    programStarts(compiled, name);
+    return start(program, rest);
+}
+
+}  // namespace
+
+Wanted findProgram(std::string_view what, const std::vector<Program>& programs,
+                   const fs::path& root) {
+    Wanted wanted{nameInAnyCase(programs, what), ""};
+    if (!wanted.name.empty()) {
+        return wanted;
+    }
+    const std::string text(what);
+    if (endsWith(text, ".cpp")) {
+        // From the folder the learner is in, then from the project's.
+        for (const fs::path& path : {fs::path(text), root / fs::path(text).relative_path()}) {
+            std::error_code error;
+            if (!fs::is_regular_file(path, error)) {
+                continue;
+            }
+            const fs::path relative =
+                fs::weakly_canonical(path).lexically_relative(fs::weakly_canonical(root));
+            if (relative.empty() || *relative.begin() == "..") {
+                throw Failure(text + " is outside the project's folder; ./run builds only what " +
+                              "is in it");
+            }
+            wanted.file = forMessages(relative);
+            break;
+        }
+        for (const Program& program : programs) {
+            if (!wanted.file.empty() && lower(program.source) == lower(wanted.file)) {
+                wanted.name = program.name;
+                wanted.file.clear();
+                return wanted;
+            }
+        }
+        if (wanted.file.empty()) {
+            wanted.name = nameInAnyCase(programs, baseName(text));
+        }
+    } else if (text.find_first_of("/\\") == std::string::npos) {
+        for (const char* folder : programFolders) {
+            if (fs::is_regular_file(root / folder / (text + ".cpp"))) {
+                wanted.file = std::string(folder) + "/" + text + ".cpp";
+                break;
+            }
+        }
+    }
+    return wanted;
+}
+
+std::string noSuchProgram(std::string_view what, const std::vector<Program>& programs) {
+    std::vector<std::string> names;
+    for (const Program& program : programs) {
+        names.push_back(program.name);
+    }
+    const std::string hint = didYouMean(nearestNames(baseName(what), names));
+    return "no program is called '" + std::string(what) + "'" +
+           (hint.empty() ? "" : " (" + hint + ")") + "; ./run with no name lists them";
+}
+
+std::vector<std::string> aloneAdvice(const std::string& file, bool listed) {
+    const std::size_t slash = file.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : file.substr(0, slash);
+    if (folder == "mine" || !listed) {
+        return {};
+    }
+    return {file + " is not one of the programs in " + folder +
+                "/CMakeLists.txt, so ./run builds it alone.",
+            "To make it one, add a line there: lessons_add_program(" + baseName(file) +
+                " \"what it shows\")"};
+}
+
+int runProgram(const fs::path& root, const std::vector<std::string>& arguments, bool full) {
+    const std::string& what = arguments.front();
+    const std::vector<std::string> rest(arguments.begin() + 1, arguments.end());
+    const Tree tree = prepare(root, "release");
+    const std::vector<Program> programs = programsOf(tree);
+    const Wanted wanted = findProgram(what, programs, root);
+    if (!wanted.file.empty()) {
+        return runOneFile(tree, wanted.file, rest, full);
+    }
+    if (wanted.name.empty()) {
+        throw Failure(noSuchProgram(what, programs));
+    }
+    const Compiled compiled = compileTarget(tree, wanted.name, root);
+    if (!compiled.ok) {
+        const auto program = std::find_if(programs.begin(), programs.end(),
+                                          [&](const Program& p) { return p.name == wanted.name; });
+        notCompiled(compiled, tree, wanted.name, program->source, full);
+    }
+    showMessages(compiled, tree, full);
+    programStarts(compiled, wanted.name);
+    return start(tree.tree / "bin" / (wanted.name + programSuffix(tree)), rest);
+}
+
+int runTests(const fs::path& root, const std::vector<std::string>& options) {
+    try {
+        if (!cmakeReadsPresets()) {
+            throw Failure(
+                "the tests need CMake 3.25 or newer, which this CMake is not. See "
+                "Install in README.md.");
+        }
+    } catch (const std::system_error&) {
+        // No CMake at all: prepare says what to install.
+    }
+    const std::string first = fs::exists(root / "build" / "dev" / "build.ninja")
+                                  ? ""
+                                  : " (the first time, a minute or two)";
+    const Tree tree = prepare(root, "dev");
+    std::cerr << said("building what changed in build/dev" + first + ", then the tests run...");
+    const Outcome outcome = run(toolCommand("cmake", {"--build", utf8(tree.tree)}));
+    if (outcome.ending != Ending::exited || outcome.code != 0) {
+        std::cerr << compilerMessages(outcome.output + outcome.errors, forMessages(root) + "/");
+        std::cerr << said(
+            "the build failed, so no test ran; the messages above say why (in this "
+            "build, every warning is an error).");
+        throw Exit{1};
+    }
+    fs::current_path(root);
+    std::vector<std::string> arguments = {"--preset", "dev"};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    return start("ctest", arguments);
+}
+
+}  // namespace lessons
