@@ -1,6 +1,6 @@
 # Bytes made visible for a reader, as the test harness shows them (tests/harness/text.h), and
-# where two texts first differ: for the checks of tasks (CheckTask.cmake) and experiments
-# (CheckExperiment.cmake).
+# where two texts first differ: for the check of tasks (CheckTask.cmake). tool/visible.h does
+# the same in C++ for lessons (the check of experiments, say).
 
 # Bytes made visible, in quotes: a blank as a middle dot, a line end as \n, any other byte that
 # does not print as \xNN. Also sets <out_var>_columns: for each byte, the column at which its

@@ -1,6 +1,7 @@
 // lessons: the learner's tool. ./run (bash) and run.cmd (Windows) hand it every job it has
 // taken over: the list of programs (no arguments), --help, running a program (NAME, --full
 // NAME) and --test. main only finds the files a job reads and hands them to the job's core.
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -12,7 +13,9 @@
 #include "paths.h"
 #include "programs.h"
 #include "running.h"
+#include "sanitizer.h"
 #include "say.h"
+#include "trying.h"
 #include "usage.h"
 
 namespace {
@@ -61,6 +64,20 @@ int main(int argc, char** argv) {
             return 0;
         }
         const std::vector<std::string> rest(arguments.begin() + 1, arguments.end());
+        if (arguments[0] == "--try") {
+            return lessons::tryExperiment(LESSONS_SOURCE_DIR, rest);
+        }
+        // For the test build only (cmake/Experiments.cmake), so not in --help.
+        if (arguments[0] == "--check-experiment") {
+            return lessons::checkExperiment(rest);
+        }
+        if (arguments[0] == "--find-symbolizer") {  // for .ci/check-run, with a compiler
+            const char* path = std::getenv("PATH");
+            std::cout << lessons::findSymbolizer(rest.empty() ? "" : rest.front(),
+                                                 path == nullptr ? "" : path)
+                      << '\n';
+            return 0;
+        }
         if (arguments[0] == "--test") {
             return lessons::runTests(LESSONS_SOURCE_DIR, rest);
         }
