@@ -31,7 +31,7 @@ class Comparison {
 public:
     Comparison(const std::vector<std::string_view>& a, const std::vector<std::string_view>& b)
         : lines_{&a, &b} {
-        for (int f = 0; f < 2; ++f) {
+        for (std::size_t f = 0; f < 2; ++f) {
             changed_[f].assign(lines_[f]->size() + 2, 0);  // a line before and after each
         }
     }
@@ -59,14 +59,14 @@ public:
         shiftBoundaries();
     }
 
-    bool changed(int file, std::size_t line) const { return changed_[file][line + 1] != 0; }
+    bool changed(std::size_t file, std::size_t line) const { return changed_[file][line + 1] != 0; }
 
 private:
     // Each line as a number that stands for its text, and how many lines of each file have each
     // text; [start, end) is the region compared, between the common start and end.
     void classify(std::size_t start, std::array<std::size_t, 2> end) {
         std::map<std::string_view, long> classes;
-        for (int f = 0; f < 2; ++f) {
+        for (std::size_t f = 0; f < 2; ++f) {
             start_ = start;
             end_[f] = end[f];
             for (std::string_view line : *lines_[f]) {
@@ -75,7 +75,7 @@ private:
                 classes_[f].push_back(found->second);
             }
         }
-        for (int f = 0; f < 2; ++f) {
+        for (std::size_t f = 0; f < 2; ++f) {
             counts_[f].assign(classes.size() + 1, 0);
             for (long line : classes_[f]) {
                 ++counts_[f][static_cast<std::size_t>(line)];
@@ -83,15 +83,17 @@ private:
         }
     }
 
-    void mark(int file, std::size_t index) { changed_[file][index + 1] = 1; }
-    char& at(int file, long index) { return changed_[file][static_cast<std::size_t>(index + 1)]; }
+    void mark(std::size_t file, std::size_t index) { changed_[file][index + 1] = 1; }
+    char& at(std::size_t file, long index) {
+        return changed_[file][static_cast<std::size_t>(index + 1)];
+    }
 
     // A line with no match in the other file cannot be part of the common lines, and one with
     // very many matches (a blank line, a lone brace) mostly misleads: both are marked changed
     // at once and left out of the comparison, the second only within a run of the first.
     void discardConfusingLines() {
         std::array<std::vector<int>, 2> discards;
-        for (int f = 0; f < 2; ++f) {
+        for (std::size_t f = 0; f < 2; ++f) {
             const std::size_t end = end_[f] - start_;
             std::size_t many = 5;
             for (std::size_t tem = end / 64; (tem >>= 2) > 0;) {
@@ -104,10 +106,10 @@ private:
                 discards[f][i] = matches == 0 ? 1 : matches > many ? 2 : 0;
             }
         }
-        for (int f = 0; f < 2; ++f) {
+        for (std::size_t f = 0; f < 2; ++f) {
             keepProvisionalInRuns(discards[f]);
         }
-        for (int f = 0; f < 2; ++f) {
+        for (std::size_t f = 0; f < 2; ++f) {
             for (std::size_t i = 0; i < discards[f].size(); ++i) {
                 if (discards[f][i] == 0) {
                     kept_[f].push_back(classes_[f][start_ + i]);
@@ -304,8 +306,8 @@ private:
     // far as it goes (merging with the runs after), then back up to where it lines up with a
     // run of changes in the other file, if it can.
     void shiftBoundaries() {
-        for (int f = 0; f < 2; ++f) {
-            const int o = 1 - f;
+        for (std::size_t f = 0; f < 2; ++f) {
+            const std::size_t o = 1 - f;
             const long end = static_cast<long>(end_[f]);
             const long first = static_cast<long>(start_);
             const auto same = [&](long i, long j) {
