@@ -8,8 +8,6 @@
 # why, every other experiment still works, and in the test build its test fails and names the
 # missing text, so that an experiment and its program cannot drift apart unseen.
 
-set(LESSONS_EXPERIMENT_CHECK "${CMAKE_CURRENT_LIST_DIR}/CheckExperiment.cmake")
-
 # Tests check the experiments where tests are built and something can run what is built.
 if(LESSONS_BUILD_TESTS AND NOT (CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_EMULATOR))
     set(lessons_check_experiments TRUE)
@@ -104,8 +102,7 @@ function(lessons_experiment program id)
         set_property(GLOBAL PROPERTY LESSONS_EXPERIMENT_PROBLEM_${program}_${id} "${story}")
         if(lessons_check_experiments)
             add_test(NAME Experiment.${program}.${id}
-                COMMAND ${CMAKE_COMMAND} -DPROBLEMS=${dir}/problems.txt
-                        -P "${LESSONS_EXPERIMENT_CHECK}")
+                COMMAND lessons --check-experiment ${dir}/problems.txt)
         endif()
         return()
     endif()
@@ -152,11 +149,11 @@ function(lessons_experiment program id)
     endif()
     string(TOUPPER "${kind}" KIND)
     lessons_write_if_changed("${dir}/${kind}.txt" "${arg_${KIND}}")
+    # The check is lessons' own (tool/trying.cpp): lessons --check-experiment PROBLEMS BUILD_DIR
+    # TARGET PROGRAM INPUT KIND FILE.
     add_test(NAME ${test}
-        COMMAND ${CMAKE_COMMAND} -DPROBLEMS=${dir}/problems.txt -D${KIND}=${dir}/${kind}.txt
-                -DBUILD_DIR=${PROJECT_BINARY_DIR} -DTARGET=${target}
-                -DPROGRAM=$<TARGET_FILE:${target}> -DINPUT=${dir}/input.txt
-                -P "${LESSONS_EXPERIMENT_CHECK}")
+        COMMAND lessons --check-experiment ${dir}/problems.txt ${PROJECT_BINARY_DIR} ${target}
+                $<TARGET_FILE:${target}> ${dir}/input.txt ${kind} ${dir}/${kind}.txt)
     # The compiler's messages and the sanitizers' reports are read in plain English.
     set_tests_properties(${test} PROPERTIES ENVIRONMENT LC_ALL=C TIMEOUT 120)
     if(kind STREQUAL "fails")
@@ -250,6 +247,5 @@ function(lessons_require_experiments)
     endforeach()
     set(file "${CMAKE_CURRENT_BINARY_DIR}/every-program-has-one.txt")
     lessons_write_if_changed("${file}" "${problems}")
-    add_test(NAME Experiments.EveryProgramHasOne
-             COMMAND ${CMAKE_COMMAND} -DPROBLEMS=${file} -P "${LESSONS_EXPERIMENT_CHECK}")
+    add_test(NAME Experiments.EveryProgramHasOne COMMAND lessons --check-experiment ${file})
 endfunction()

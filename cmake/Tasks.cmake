@@ -413,8 +413,8 @@ ${indent}${lessons_given_end}\n" problem)
             lessons_task_test(Task.${program}.${id} ${program} ${id} "${solved}" passes FALSE)
         else()
             # The task itself is wrong: its test fails with what is wrong.
-            add_test(NAME Task.${program}.${id} COMMAND ${CMAKE_COMMAND}
-                     -DPROBLEMS=${dir}/problems.txt -P "${LESSONS_EXPERIMENT_CHECK}")
+            add_test(NAME Task.${program}.${id}
+                     COMMAND lessons --check-experiment ${dir}/problems.txt)
         endif()
     endforeach()
     file(WRITE "${list_file}" "${list_text}")
@@ -519,8 +519,7 @@ function(lessons_task_verdict program id verdict)
                 set(problems "${dir}/${problems}.problems.txt")
                 lessons_write_if_changed("${problems}" "Verdict ${verdict} for ${program} ${id}: \
 the text of its edit ${problem} ${file}:\n${arg_${old}}\n")
-                add_test(NAME ${test} COMMAND ${CMAKE_COMMAND} -DPROBLEMS=${problems}
-                         -P "${LESSONS_EXPERIMENT_CHECK}")
+                add_test(NAME ${test} COMMAND lessons --check-experiment ${problems})
                 return()
             endif()
         endif()

@@ -1,6 +1,7 @@
 // lessons: the learner's tool. ./run (bash) and run.cmd (Windows) hand it every job it has
 // taken over: the list of programs (no arguments), --help, running a program (NAME, --full
 // NAME) and --test. main only finds the files a job reads and hands them to the job's core.
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -15,7 +16,9 @@
 #include "paths.h"
 #include "programs.h"
 #include "running.h"
+#include "sanitizer.h"
 #include "say.h"
+#include "trying.h"
 #include "usage.h"
 
 namespace {
@@ -133,6 +136,20 @@ int main(int argc, char** argv) {
             return checkTaskFrom(arguments);
         }
         const std::vector<std::string> rest(arguments.begin() + 1, arguments.end());
+        if (arguments[0] == "--try") {
+            return lessons::tryExperiment(LESSONS_SOURCE_DIR, rest);
+        }
+        // For the test build only (cmake/Experiments.cmake), so not in --help.
+        if (arguments[0] == "--check-experiment") {
+            return lessons::checkExperiment(rest);
+        }
+        if (arguments[0] == "--find-symbolizer") {  // for .ci/check-run, with a compiler
+            const char* path = std::getenv("PATH");
+            std::cout << lessons::findSymbolizer(rest.empty() ? "" : rest.front(),
+                                                 path == nullptr ? "" : path)
+                      << '\n';
+            return 0;
+        }
         if (arguments[0] == "--make") {
             return lessons::makeTask(LESSONS_SOURCE_DIR, rest);
         }
@@ -149,7 +166,7 @@ int main(int argc, char** argv) {
         if (arguments[0].front() != '-') {
             return lessons::runProgram(LESSONS_SOURCE_DIR, arguments, false);
         }
-        std::cerr << lessons::notHereYet(arguments[0]);
+        std::cerr << lessons::noSuchOption(arguments[0]);
         return 2;
     } catch (const lessons::Exit& exit) {
         return exit.status;

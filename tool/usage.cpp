@@ -35,14 +35,8 @@ changes your source files; --make writes only in mine/.
 )";
 }
 
-std::string notHereYet(const std::string& job) {
-    if (job != "--try") {
-        return said("no option '" + job + "'; ./run --help tells how to use ./run");
-    }
-    return said(job +
-                " needs bash for now: ./run in MSYS2 or Git Bash. With CMake alone: make the "
-                "change by hand, as the program's Try paragraph says, and build it as any "
-                "program (see \"Without ./run\" in README.md).");
+std::string noSuchOption(const std::string& option) {
+    return said("no option '" + option + "'; ./run --help tells how to use ./run");
 }
 
 }  // namespace lessons

@@ -1,4 +1,4 @@
-// ./run --help, and what to say of a job that the tool does not do yet.
+// ./run --help, and what to say of an option it does not have.
 #pragma once
 
 #include <string>
@@ -9,9 +9,7 @@ namespace lessons {
 // The whole of ./run --help.
 std::string_view usage();
 
-// For a job that bash still does (--try): that it needs ./run in bash today, and how to do it
-// with CMake alone; for any other option, that there is no such option. `job` is the first
-// argument given, an option.
-std::string notHereYet(const std::string& job);
+// That there is no such option as `option`, the first argument given, and where to look.
+std::string noSuchOption(const std::string& option);
 
 }  // namespace lessons

@@ -66,6 +66,13 @@ TEST(ToolDiff, WritesWhatDiffUWrites) {
         {"a repeated line removed", "x\n}\n}\n}\ny\n", "x\n}\n}\ny\n",
          "--- prog.cpp\n+++ prog.cpp, changed\n@@ -1,5 +1,4 @@\n x\n }\n }\n-}\n"
          " y\n"},
+        // Of several shortest edits, the one diff shows: the line dropped from a run of three
+        // is the run's last, which keeps the two changes in hunks of their own.
+        {"a line dropped from a run of equal lines",
+         "l0\nl2\nl0\nl2\nl2\nl1\nl0\nl1\nl1\nl1\nl2\nl1\nl2\nl0\n",
+         "l2\nl2\nl0\nl2\nl2\nl1\nl0\nl1\nl1\nl2\nl1\nl2\nl0\n",
+         "--- prog.cpp\n+++ prog.cpp, changed\n@@ -1,4 +1,4 @@\n-l0\n+l2\n l2\n l0\n l2\n"
+         "@@ -7,7 +7,6 @@\n l0\n l1\n l1\n-l1\n l2\n l1\n l2\n"},
     };
     for (const Case& row : cases) {
         EXPECT_EQ(lessons::unifiedDiff("prog.cpp", row.a, "prog.cpp, changed", row.b), row.diff)

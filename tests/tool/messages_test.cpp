@@ -1,7 +1,7 @@
 // The compiler's messages as ./run shows them: taken out of a build log, then tidied. The logs
 // in messages/ are what the compilers wrote in the C locale with the one-file recipe's options
 // (GCC 12 with libstdc++; Clang 14 with libstdc++; Clang 16 with libc++), and each .tidied file
-// is what ./run's bash (tidy_messages, tools/common.bash) made of its log.
+// is what ./run showed of its log when the tidying was a bash script, which this one replaces.
 #include <filesystem>
 #include <fstream>
 #include <iterator>

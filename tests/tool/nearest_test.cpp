@@ -1,4 +1,4 @@
-// The names suggested for one mistyped, as ./run has suggested them (tools/common.bash).
+// The names suggested for one mistyped, as ./run has always suggested them.
 #include <string>
 #include <vector>
 

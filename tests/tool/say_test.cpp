@@ -1,4 +1,4 @@
-// ./run's own words, folded as tools/common.bash folds them.
+// ./run's own words, folded at 100 columns between words.
 #include <string>
 #include <vector>
 
