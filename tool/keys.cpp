@@ -71,9 +71,6 @@ extern "C" void onInterrupt(int) {
 
 #ifdef _WIN32
 
-bool inputIsTerminal() {
-    return isConsole(STD_INPUT_HANDLE);
-}
 bool outputIsTerminal() {
     return isConsole(STD_OUTPUT_HANDLE);
 }
@@ -131,9 +128,6 @@ void endQuietlyOnInterrupt() {
 
 #else
 
-bool inputIsTerminal() {
-    return isatty(STDIN_FILENO) != 0;
-}
 bool outputIsTerminal() {
     return isatty(STDOUT_FILENO) != 0;
 }

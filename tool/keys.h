@@ -9,8 +9,8 @@ namespace lessons {
 
 enum class Key { none, enter, quit, other };
 
-// True when standard input, or output, is a terminal (a console on Windows).
-bool inputIsTerminal();
+// True when standard output is a terminal (a console on Windows); for standard input, see
+// console.h.
 bool outputIsTerminal();
 
 // While it lives, the terminal hands over each key as it is pressed, without echoing it (as

@@ -17,6 +17,7 @@
 
 #include "tool/build.h"
 #include "tool/check.h"
+#include "tool/console.h"
 #include "tool/diff.h"
 #include "tool/keys.h"
 #include "tool/messages.h"

@@ -208,8 +208,7 @@ void printMessages(const Compiled& compiled, bool full) {
     }
 }
 
-void showMessages(const Compiled& compiled, const Tree& tree, bool full) {
-    printMessages(compiled, full);
+void explainOnly(const Compiled& compiled, const Tree& tree) {
     if (compiled.messages.empty()) {
         return;
     }
@@ -219,6 +218,11 @@ void showMessages(const Compiled& compiled, const Tree& tree, bool full) {
     }
     std::cerr << explainMessages(compiled.messages, compiler, compiled.folder,
                                  tree.tree / "one-file.txt");
+}
+
+void showMessages(const Compiled& compiled, const Tree& tree, bool full) {
+    printMessages(compiled, full);
+    explainOnly(compiled, tree);
 }
 
 }  // namespace lessons

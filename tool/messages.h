@@ -27,6 +27,10 @@ std::string tidyMessages(std::string_view messages);
 // The messages on standard error: tidied, or as the compiler wrote them with `full` (--full).
 void printMessages(const Compiled& compiled, bool full);
 
+// What ./run can say of the messages in plain words, without the messages themselves: for an
+// experiment whose own words come between the two.
+void explainOnly(const Compiled& compiled, const Tree& tree);
+
 // printMessages, then what ./run can say of the messages in plain words: the first error, or
 // each warning where there is no error, where the catalogue (explain/CMakeLists.txt) knows it.
 void showMessages(const Compiled& compiled, const Tree& tree, bool full);

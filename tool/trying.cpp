@@ -397,19 +397,6 @@ int runUndefined(const Tree& tree, const std::string& name, const fs::path& fold
 
 namespace {
 
-// What ./run can say of the messages in plain words, without the messages again.
-void explainOnly(const Compiled& compiled, const Tree& tree) {
-    if (compiled.messages.empty()) {
-        return;
-    }
-    std::string compiler;
-    for (const std::string& word : oneFileWords(tree, "compiler")) {
-        compiler += (compiler.empty() ? "" : "\n") + word;
-    }
-    std::cerr << explainMessagesInterim(compiled.messages, compiler, compiled.folder,
-                                        tree.tree / "one-file.txt");
-}
-
 // True when a line of the messages matches the experiment's pattern, as grep -E reads it.
 bool matchesLine(const std::string& messages, const std::string& pattern) {
     try {
