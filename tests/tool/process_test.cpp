@@ -204,17 +204,8 @@ TEST(ToolProcess, ThrowsWhereTheProgramCannotStart) {
     EXPECT_THROW(lessons::run(command), std::system_error);
 }
 
-// A variable of our own environment, which a child inherits unless its command sets it.
-void setOurVariable(const char* name, const char* value) {
-#ifdef _WIN32
-    _putenv_s(name, value);
-#else
-    setenv(name, value, 1);
-#endif
-}
-
 TEST(ToolProcess, SetsVariablesOverTheEnvironmentItHandsOn) {
-    setOurVariable("LESSONS_TEST_OURS", "ours");
+    setOurs("LESSONS_TEST_OURS", "ours");
     struct Case {
         std::vector<std::pair<std::string, std::optional<std::string>>> environment;
         std::string variable;
@@ -237,7 +228,7 @@ TEST(ToolProcess, SetsVariablesOverTheEnvironmentItHandsOn) {
         const lessons::Outcome outcome = lessons::run(command);
         const std::string expected =
             one.variable + (one.value == "unset" ? " unset" : "=" + one.value) + "\n";
-        EXPECT_EQ(outcome.output, expected) << outcome.errors;
+        EXPECT_EQ(lessons::withPlainLineEnds(outcome.output), expected) << outcome.errors;
     }
 }
 
