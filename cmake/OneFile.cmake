@@ -1,8 +1,8 @@
 # How this build tree compiles a one-file program by itself, outside the build, with the same
 # compiler and options as its own programs. ./run uses it for a program file that is not one of the
-# project's, and to build a learner's copy for a task; the check of a task with CMake alone (lessons
-# --check-task --recipe, tool/check.cpp) uses it too. Written to one-file.txt in the build tree, a
-# setting a line, its words separated by tabs, so that bash and CMake read it alike:
+# project's, to build a learner's copy for a task and to prove a mend before it names it; the
+# test build's checks of tasks and explanations use it too. Written to one-file.txt in the build
+# tree, a setting a line, its words separated by tabs, for lessons (tool/build.cpp) to read:
 #   compiler  the compiler's family (CMAKE_CXX_COMPILER_ID: GNU, Clang, AppleClang, MSVC)
 #   command   the compiler and its options; @SOURCE@ and @OUTPUT@ stand for the file and the
 #             program, and @EXTRA@ for any options of the caller's (the sanitizers, say)

@@ -33,7 +33,7 @@ void writeFile(const fs::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
-// As the shell's $(...) keeps a command's output, which the bash saved and compared.
+// A command's output without the line ends after its last line, as a shell's $(...) keeps it.
 std::string withoutTrailingLineEnds(std::string text) {
     while (!text.empty() && text.back() == '\n') {
         text.pop_back();

@@ -13,8 +13,8 @@ enum class Key { none, enter, quit, other };
 // console.h.
 bool outputIsTerminal();
 
-// While it lives, the terminal hands over each key as it is pressed, without echoing it (as
-// bash's `read -s -n 1` had it); the settings are put back when it goes. Where standard input
+// While it lives, the terminal hands over each key as it is pressed, without echoing it; the
+// settings are put back when it goes. Where standard input
 // is no terminal, it changes nothing, and wait() only waits.
 class KeyReader {
 public:

@@ -1,6 +1,7 @@
-// lessons: the learner's tool. ./run (bash) and run.cmd (Windows) hand it every job it has
-// taken over: the list of programs (no arguments), --help, running a program (NAME, --full
-// NAME) and --test. main only finds the files a job reads and hands them to the job's core.
+// lessons: the learner's tool. ./run (a few lines of bash) and run.cmd (Windows) build it and
+// hand it every argument: the list of programs (no arguments), --help, running a program (NAME,
+// --full NAME), --try, --make and --test. main only finds the files a job reads and hands them
+// to the job's core.
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
@@ -122,7 +123,7 @@ int main(int argc, char** argv) {
             std::cout << lessons::usage();
             return 0;
         }
-        // Hidden, for ./run's bash and the test build: the plain words for a compiler's messages.
+        // Hidden, for the test build: the plain words for a compiler's messages, and their checks.
         if (arguments[0] == "--explain") {
             return lessons::explainCommand(arguments);
         }

@@ -55,8 +55,8 @@ std::string withoutFinalColon(std::string_view text) {
 std::vector<Task> readTaskList(std::istream& in) {
     std::vector<Task> tasks;
     for (std::string line; std::getline(in, line);) {
-        // Split as bash's `read` with IFS set to a tab split it: a tab is a blank to the shell, so
-        // a run of tabs parts two fields, and the last field gets the rest of the line.
+        // A run of tabs parts two fields (the list that configuring writes has no empty field:
+        // "-" stands for none), and the last field gets the rest of the line.
         std::vector<std::string> parts;
         std::size_t at = line.find_first_not_of('\t');
         while (at != std::string::npos && parts.size() < 6) {

@@ -87,7 +87,7 @@ std::string progressField(std::string_view progress, std::string_view name, std:
         if (!isTaskLine(line, name, id)) {
             continue;
         }
-        // The words between single blanks, as the bash's `tr ' ' '\n'` made them.
+        // The words between single blanks.
         std::istringstream words{std::string(line)};
         for (std::string word; std::getline(words, word, ' ');) {
             if (word.size() > key.size() && word.compare(0, key.size(), key) == 0) {

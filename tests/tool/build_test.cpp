@@ -35,7 +35,7 @@ TEST(ToolBuild, ReadsEachSettingOfTheOneFileRecipe) {
          "command",
          {"/usr/bin/c++", "-g", "-std=c++17", "-Wall", "@EXTRA@", "@SOURCE@", "-o", "@OUTPUT@"}},
         {recipe, "sanitize", {"-fsanitize=address,undefined", "-fno-omit-frame-pointer"}},
-        // A setting with no words is one empty word, as the bash's awk read it.
+        // A setting with no words is one empty word.
         {recipe, "suffix", {""}},
         {"suffix\t.exe\n", "suffix", {".exe"}},
         {recipe, "nothing of the kind", {}},

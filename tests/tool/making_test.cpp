@@ -17,7 +17,7 @@ TEST(ToolMaking, ReadsTheTaskListAsBashDid) {
         "Add a Manager.\t3\t-\n"
         "quiz\tfifth\tinteractive/quiz.cpp\tmine/quiz-fifth.cpp\tA fifth question.\t2\t"
         "the line x is not in interactive/quiz.cpp:\n"
-        // A run of tabs parts two fields, as it did for bash's read.
+        // A run of tabs parts two fields.
         "age_gate\t\tsenior\tnumeric/age_gate.cpp\tmine/age_gate-senior.cpp\tSeniors.\t1\t-\n"
         "too\tfew\tfields\n");
     const auto tasks = lessons::readTaskList(in);
@@ -56,7 +56,7 @@ TEST(ToolMaking, PutsTheLabelInAColumn) {
     struct Case {
         std::string label;
         std::string text;
-        std::string shown;  // what ./run printed when it was bash
+        std::string shown;  // what ./run prints
     };
     const std::vector<Case> cases = {
         {"manager", "Add a Manager.", "  manager          Add a Manager.\n"},

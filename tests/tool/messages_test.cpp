@@ -1,7 +1,7 @@
 // The compiler's messages as ./run shows them: taken out of a build log, then tidied. The logs
 // in messages/ are what the compilers wrote in the C locale with the one-file recipe's options
 // (GCC 12 with libstdc++; Clang 14 with libstdc++; Clang 16 with libc++), and each .tidied file
-// is what ./run showed of its log when the tidying was a bash script, which this one replaces.
+// is what ./run showed of it when the tidying was a script, which this one matches byte for byte.
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -153,7 +153,7 @@ TEST(ToolMessages, ShowsEachDiagnosticOnceAndCutsLaterListsOfCandidates) {
         {"Clang's count stays last where nothing is cut",
          "a.cpp:1:1: error: first\n" + warning + "1 warning and 1 error generated.\n",
          "a.cpp:1:1: error: first\n" + warning + "1 warning and 1 error generated.\n"},
-        // So the bash counted: GCC's second note on a candidate is read as one more.
+        // GCC's second note on a candidate is read as one more, as ./run has always counted.
         {"GCC's 'candidate expects' note counts as a candidate",
          "a.cpp:1:1: error: first\n"
          "a.cpp:9:5: error: no matching function for call to 'f()'\n"

@@ -1,5 +1,5 @@
 // ./run NAME: what a learner may mean by NAME, and what ./run says where it is no program or a
-// file of their own, as the bash said it.
+// file of their own.
 #include <filesystem>
 #include <fstream>
 #include <string>

@@ -17,7 +17,7 @@ TEST(ToolSay, FoldsBetweenWordsAtAHundredColumns) {
     const std::vector<Case> cases = {
         {"a short line.", "./run: a short line.\n"},
         // 7 columns of prefix, then 93 of words fill a line exactly; one more word folds, and
-        // the line it begins has no prefix of its own (as bash's fold_text wrote it).
+        // the line it begins has no prefix of its own.
         {std::string(93, 'w'), "./run: " + std::string(93, 'w') + "\n"},
         {std::string(93, 'w') + " x", "./run: " + std::string(93, 'w') + "\nx\n"},
         // A word longer than a line is never cut: it stands on a line of its own.
