@@ -232,23 +232,29 @@ Compiled compileTarget(const Tree& tree, const std::string& target, const fs::pa
 std::vector<std::string> recipeWords(std::string_view recipe, std::string_view setting) {
     std::istringstream lines{std::string(recipe)};
     for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();  // a recipe saved with Windows line ends
+        }
         std::vector<std::string> fields;
         std::istringstream words(line);
         for (std::string word; std::getline(words, word, '\t');) {
             fields.push_back(word);
         }
-        if (line.size() > 0 && line.back() == '\t') {
-            fields.emplace_back();  // a setting with no words, as "suffix\t" is on Linux
-        }
         if (!fields.empty() && fields.front() == setting) {
+            // A setting with no words ("sanitize\t" where the compiler has none) has none, not
+            // one empty word, which would reach the compiler as an empty argument.
             return {fields.begin() + 1, fields.end()};
         }
     }
     return {};
 }
 
+std::vector<std::string> recipeFileWords(const fs::path& recipe, std::string_view setting) {
+    return recipeWords(readFile(recipe), setting);
+}
+
 std::vector<std::string> oneFileWords(const Tree& tree, const std::string& setting) {
-    return recipeWords(readFile(tree.tree / "one-file.txt"), setting);
+    return recipeFileWords(tree.tree / "one-file.txt", setting);
 }
 
 std::vector<std::string> oneFileCommand(const std::vector<std::string>& recipe,

@@ -58,7 +58,9 @@ Compiled compileTarget(const Tree& tree, const std::string& target,
 // The words of one setting of the tree's one-file recipe (see cmake/OneFile.cmake); none where
 // the recipe or the setting is missing.
 std::vector<std::string> oneFileWords(const Tree& tree, const std::string& setting);
-// The same, from the recipe's text.
+// The same, from the recipe's file, and from its text.
+std::vector<std::string> recipeFileWords(const std::filesystem::path& recipe,
+                                         std::string_view setting);
 std::vector<std::string> recipeWords(std::string_view recipe, std::string_view setting);
 
 // The recipe's compile command for `source`, `program` and `extra` options, its @SOURCE@,

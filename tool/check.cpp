@@ -1,5 +1,6 @@
 #include "check.h"
 
+#include "build.h"
 #include "explain.h"
 
 #include "paths.h"
@@ -79,27 +80,8 @@ std::vector<Session> readSessions(const fs::path& task) {
     return sessions;
 }
 
-// The words of one setting of a build tree's one-file.txt: "command", "sanitize", "suffix"...
-std::vector<std::string> recipeWords(const fs::path& recipe, const std::string& setting) {
-    std::ifstream in(recipe);
-    std::vector<std::string> words;
-    for (std::string line; std::getline(in, line);) {
-        std::istringstream fields(line);
-        std::string word;
-        std::getline(fields, word, '\t');
-        if (word != setting) {
-            continue;
-        }
-        while (std::getline(fields, word, '\t')) {
-            words.push_back(word);
-        }
-        break;
-    }
-    return words;
-}
-
 std::string recipeWord(const fs::path& recipe, const std::string& setting) {
-    const std::vector<std::string> words = recipeWords(recipe, setting);
+    const std::vector<std::string> words = recipeFileWords(recipe, setting);
     return words.empty() ? std::string() : words.front();
 }
 
@@ -115,8 +97,8 @@ CopyCompiled compileCopy(const fs::path& recipe, const std::string& source, cons
                          bool sanitize) {
     Command command;
     const std::vector<std::string> extra =
-        sanitize ? recipeWords(recipe, "sanitize") : std::vector<std::string>();
-    for (const std::string& word : recipeWords(recipe, "command")) {
+        sanitize ? recipeFileWords(recipe, "sanitize") : std::vector<std::string>();
+    for (const std::string& word : recipeFileWords(recipe, "command")) {
         if (word == "@SOURCE@") {
             command.arguments.push_back(source);
         } else if (word == "@OUTPUT@") {

@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "build.h"
 #include "messages.h"
 #include "paths.h"
 #include "process.h"
@@ -967,37 +968,12 @@ Explanation explain(const std::vector<Entry>& catalogue, std::string_view messag
 
 namespace {
 
-// The words of one setting of a build tree's one-file recipe (one-file.txt).
-std::vector<std::string> recipeWords(const fs::path& recipe, std::string_view setting) {
-    std::ifstream in(recipe);
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-        }
-        std::vector<std::string> words;
-        std::size_t begin = 0;
-        for (std::size_t end; (end = line.find('\t', begin)) != std::string::npos;
-             begin = end + 1) {
-            words.push_back(line.substr(begin, end - begin));
-        }
-        words.push_back(line.substr(begin));
-        if (words.front() == setting) {
-            words.erase(words.begin());
-            if (words.size() == 1 && words.front().empty()) {
-                words.clear();
-            }
-            return words;
-        }
-    }
-    return {};
-}
-
 // Compiles source, a file within folder, into program as the recipe says, with the extra
 // options, from within folder, so that its messages name the source as the learner does. The
 // compiler speaks plain English (the C locale), which the catalogue's patterns read.
 ProofRun compileInFolder(const fs::path& recipe, const fs::path& folder, const std::string& source,
                          const fs::path& program, const std::vector<std::string>& extra) {
-    const auto command = recipeWords(recipe, "command");
+    const auto command = recipeFileWords(recipe, "command");
     if (command.empty()) {
         return {1, ""};
     }
@@ -1128,8 +1104,8 @@ int checkExplanation(const std::vector<std::string>& arguments) {
     const bool orNone = isOn(values["OR_NONE"]);
     const bool unproven = isOn(values["UNPROVEN"]);
     const std::string line = values["LINE"];
-    const auto family = joined(recipeWords(recipe, "compiler"), ";");
-    const auto suffix = joined(recipeWords(recipe, "suffix"), ";");
+    const auto family = joined(recipeFileWords(recipe, "compiler"), ";");
+    const auto suffix = joined(recipeFileWords(recipe, "suffix"), ";");
     const fs::path folder = source.parent_path();
     const std::string file = utf8(source.filename());
     const auto catalogue = catalogueBeside(recipe);
@@ -1270,7 +1246,7 @@ int main() {
         seen.push_back(it->str());
     }
     // Clang's -Wshadow leaves a constructor's parameters alone.
-    if (seen.empty() && joined(recipeWords(recipe, "compiler"), ";") == "GNU") {
+    if (seen.empty() && joined(recipeFileWords(recipe, "compiler"), ";") == "GNU") {
         problems += "no warning of the shadowed member is shown\n";
     }
     if (!problems.empty()) {

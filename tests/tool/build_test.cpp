@@ -35,8 +35,11 @@ TEST(ToolBuild, ReadsEachSettingOfTheOneFileRecipe) {
          "command",
          {"/usr/bin/c++", "-g", "-std=c++17", "-Wall", "@EXTRA@", "@SOURCE@", "-o", "@OUTPUT@"}},
         {recipe, "sanitize", {"-fsanitize=address,undefined", "-fno-omit-frame-pointer"}},
-        // A setting with no words is one empty word.
-        {recipe, "suffix", {""}},
+        // A setting with no words has none: where the compiler has no sanitizers, no empty
+        // argument may reach it.
+        {recipe, "suffix", {}},
+        {"sanitize\t\r\nsuffix\t.exe\r\n", "sanitize", {}},
+        {"sanitize\t\r\nsuffix\t.exe\r\n", "suffix", {".exe"}},
         {"suffix\t.exe\n", "suffix", {".exe"}},
         {recipe, "nothing of the kind", {}},
         // A setting is a whole first word, never the start of one.
