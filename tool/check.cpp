@@ -449,7 +449,9 @@ int checkTask(const TaskCheck& asked) {
     // Absolute, since building the copy moves into the project's folder.
     check.task = fs::absolute(check.task);
     check.copy = fs::absolute(check.copy);
-    check.root = fs::absolute(check.root);
+    if (!check.root.empty()) {
+        check.root = fs::absolute(check.root);
+    }
     if (!check.program.empty()) {
         check.program = fs::absolute(check.program);
     }

@@ -568,6 +568,7 @@ int checkCopy(const Making& making, bool watching) {
     TaskCheck check;
     check.task = making.folder;
     check.copy = copy;
+    check.root = making.root;
     check.program = program;
     check.result = making.folder / "verdict.txt";
     check.report = making.folder / "report.txt";
