@@ -123,33 +123,9 @@ int main(int argc, char** argv) {
             std::cout << lessons::usage();
             return 0;
         }
-        // Hidden, for the test build: the plain words for a compiler's messages, and their checks.
-        if (arguments[0] == "--explain") {
-            return lessons::explainCommand(arguments);
-        }
-        if (arguments[0] == "--check-explanation") {
-            return lessons::checkExplanation(arguments);
-        }
-        if (arguments[0] == "--check-tidy") {
-            return lessons::checkTidy(arguments);
-        }
-        if (arguments[0] == "--check-task") {  // hidden: not in --help
-            return checkTaskFrom(arguments);
-        }
         const std::vector<std::string> rest(arguments.begin() + 1, arguments.end());
         if (arguments[0] == "--try") {
             return lessons::tryExperiment(LESSONS_SOURCE_DIR, rest);
-        }
-        // For the test build only (cmake/Experiments.cmake), so not in --help.
-        if (arguments[0] == "--check-experiment") {
-            return lessons::checkExperiment(rest);
-        }
-        if (arguments[0] == "--find-symbolizer") {  // for .ci/check-run, with a compiler
-            const char* path = std::getenv("PATH");
-            std::cout << lessons::findSymbolizer(rest.empty() ? "" : rest.front(),
-                                                 path == nullptr ? "" : path)
-                      << '\n';
-            return 0;
         }
         if (arguments[0] == "--make") {
             return lessons::makeTask(LESSONS_SOURCE_DIR, rest);
@@ -166,6 +142,30 @@ int main(int argc, char** argv) {
         }
         if (arguments[0].front() != '-') {
             return lessons::runProgram(LESSONS_SOURCE_DIR, arguments, false);
+        }
+        // Hidden, not in --help: the test build's checks of the very code that learners run
+        // (explanations, experiments, tasks), and what .ci/check-run asks of it.
+        if (arguments[0] == "--explain") {
+            return lessons::explainCommand(arguments);
+        }
+        if (arguments[0] == "--check-explanation") {
+            return lessons::checkExplanation(arguments);
+        }
+        if (arguments[0] == "--check-tidy") {
+            return lessons::checkTidy(arguments);
+        }
+        if (arguments[0] == "--check-experiment") {
+            return lessons::checkExperiment(rest);
+        }
+        if (arguments[0] == "--check-task") {
+            return checkTaskFrom(arguments);
+        }
+        if (arguments[0] == "--find-symbolizer") {  // with a compiler
+            const char* path = std::getenv("PATH");
+            std::cout << lessons::findSymbolizer(rest.empty() ? "" : rest.front(),
+                                                 path == nullptr ? "" : path)
+                      << '\n';
+            return 0;
         }
         std::cerr << lessons::noSuchOption(arguments[0]);
         return 2;
