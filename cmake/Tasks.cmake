@@ -245,8 +245,11 @@ endfunction()
 # now stands ("-" where it can).
 function(lessons_finish_tasks list_file)
     get_property(tasks GLOBAL PROPERTY LESSONS_TASKS)
-    # A driver file added or taken away sets the tree up again, as one changed does.
-    file(GLOB driver_files CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/tasks/drivers/*.h")
+    # A driver file added or taken away sets the tree up again, as one changed does: the folder's
+    # date changes with what it holds. (A glob with CONFIGURE_DEPENDS would do it too, but at the
+    # cost of a CMake script run on every build, which every ./run --make pays.)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+                 "${PROJECT_SOURCE_DIR}/tasks/drivers")
     set(list_text "")
     foreach(task IN LISTS tasks)
         string(REPLACE "/" ";" parts "${task}")
