@@ -184,6 +184,26 @@ void quietly(const fs::path& root, const std::vector<std::string>& words) {
     }
 }
 
+// The command that builds `target` in the tree: its own build tool (CMAKE_MAKE_PROGRAM in the
+// cache, Ninja in every tree of ours) where the cache names one, started directly, which spares
+// a CMake process on every ./run; else CMake's own `cmake --build`, which finds the tool itself.
+std::vector<std::string> buildCommand(const fs::path& tree, const std::string& target) {
+    std::istringstream cache(readFile(tree / "CMakeCache.txt"));
+    std::string tool;
+    bool ninja = false;
+    for (std::string line; std::getline(cache, line);) {
+        if (line.rfind("CMAKE_MAKE_PROGRAM:", 0) == 0) {
+            tool = line.substr(line.find('=') + 1);
+        } else if (line == "CMAKE_GENERATOR:INTERNAL=Ninja") {
+            ninja = true;
+        }
+    }
+    if (!ninja || tool.empty()) {
+        return {"cmake", "--build", utf8(tree), "--target", target};
+    }
+    return {tool, "-C", utf8(tree), target};
+}
+
 Tree prepare(const fs::path& root, const std::string& preset) {
     Tree tree{root, root / "build" / preset, preset};
     if (!onPath("cmake")) {
@@ -200,7 +220,7 @@ Tree prepare(const fs::path& root, const std::string& preset) {
         std::cerr << said("setting up the build in build/" + preset + " (the first time only)...");
         quietly(root, command);
     }
-    quietly(root, {"cmake", "--build", utf8(tree.tree), "--target", "build.ninja"});
+    quietly(root, buildCommand(tree.tree, "build.ninja"));
     return tree;
 }
 
@@ -209,7 +229,8 @@ Compiled compileTarget(const Tree& tree, const std::string& target, const fs::pa
     if (!cut.empty() && cut.back() != '/') {
         cut += '/';
     }
-    Command command = toolCommand("cmake", {"--build", utf8(tree.tree), "--target", target});
+    const std::vector<std::string> words = buildCommand(tree.tree, target);
+    Command command = toolCommand(words.front(), {words.begin() + 1, words.end()});
     command.environment = {{"LC_ALL", "C"}};
     const Outcome outcome = run(command);
     const std::string log = whatItSaid(outcome);
