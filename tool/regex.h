@@ -11,13 +11,14 @@
 
 namespace lessons {
 
-// A pattern that std::regex rejects; what() says what std::regex_error said.
+// Where std::regex throws std::regex_error: a pattern that is no regular expression in its
+// grammar, or a match too hard for the library to finish. what() says what std::regex_error said.
 struct BadPattern : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
 // The text a match covers ([0]) and each group's ([1], [2], ...), "" for a group that took no
-// part in it.
+// part in it; all "" after no match.
 using Groups = std::vector<std::string>;
 
 // A compiled regular expression with the few operations the tool needs; each does what the
@@ -27,7 +28,7 @@ public:
     enum class Grammar { ecmaScript, extended };  // extended: POSIX, as grep -E reads it
     enum class Replace { all, firstOnly };
 
-    // Throws BadPattern where the pattern is no regular expression in that grammar.
+    // Each throws BadPattern where std::regex would throw std::regex_error.
     explicit Regex(const std::string& pattern, Grammar grammar = Grammar::ecmaScript);
 
     // std::regex_search: somewhere in the text.

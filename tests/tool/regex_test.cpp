@@ -20,12 +20,13 @@ TEST(ToolRegex, SearchesAndMatchesWithTheirGroups) {
         Grammar grammar;
         std::string text;
         bool found;
-        Groups groups;  // of the search
+        Groups groups;  // of the search, each "" where it finds nothing
         bool whole;     // whether the whole text matches
     };
     const std::vector<Case> cases = {
         {"b", Grammar::ecmaScript, "abc", true, {"b"}, false},
-        {"^b", Grammar::ecmaScript, "abc", false, {}, false},
+        {"^b", Grammar::ecmaScript, "abc", false, {""}, false},
+        {"^(Apple)?Clang$", Grammar::ecmaScript, "GNU", false, {"", ""}, false},
         {"^cmake version ([0-9]+)\\.([0-9]+)",
          Grammar::ecmaScript,
          "cmake version 3.25.1",
@@ -53,9 +54,7 @@ TEST(ToolRegex, SearchesAndMatchesWithTheirGroups) {
         Groups groups = {"left from before"};
         EXPECT_EQ(regex.search(one.text), one.found) << one.pattern << " on " << one.text;
         EXPECT_EQ(regex.search(one.text, groups), one.found) << one.pattern << " on " << one.text;
-        if (one.found) {
-            EXPECT_EQ(groups, one.groups) << one.pattern << " on " << one.text;
-        }
+        EXPECT_EQ(groups, one.groups) << one.pattern << " on " << one.text;
         EXPECT_EQ(regex.matches(one.text), one.whole) << one.pattern << " on " << one.text;
         EXPECT_EQ(regex.matches(one.text, groups), one.whole) << one.pattern << " on " << one.text;
     }
