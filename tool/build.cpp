@@ -3,6 +3,7 @@
 #include "messages.h"
 #include "paths.h"
 #include "process.h"
+#include "regex.h"
 #include "say.h"
 
 #include <algorithm>
@@ -11,7 +12,6 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
-#include <regex>
 #include <sstream>
 #include <system_error>
 
@@ -108,10 +108,10 @@ std::vector<std::string> presetOptions(const std::string& preset) {
 
 // True where the build log shows that the build tool compiled something.
 bool compiledAnything(const std::string& log) {
-    static const std::regex building(R"(^\[[0-9]*/[0-9]*\] Building)");
+    static const Regex building(R"(^\[[0-9]*/[0-9]*\] Building)");
     std::istringstream lines(log);
     for (std::string line; std::getline(lines, line);) {
-        if (std::regex_search(line, building)) {
+        if (building.search(line)) {
             return true;
         }
     }
@@ -164,9 +164,9 @@ void needTools() {
 
 bool cmakeReadsPresets() {
     const Outcome outcome = run(toolCommand("cmake", {"--version"}));
-    static const std::regex version(R"(^cmake version ([0-9]+)\.([0-9]+))");
-    std::smatch found;
-    if (!std::regex_search(outcome.output, found, version)) {
+    static const Regex version(R"(^cmake version ([0-9]+)\.([0-9]+))");
+    Groups found;
+    if (!version.search(outcome.output, found)) {
         return false;
     }
     const int major = std::stoi(found[1]);

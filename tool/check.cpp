@@ -4,12 +4,12 @@
 #include "explain.h"
 
 #include "paths.h"
+#include "regex.h"
 #include "visible.h"
 
 #include <fstream>
 #include <iostream>
 #include <iterator>
-#include <regex>
 #include <sstream>
 #include <stdexcept>
 
@@ -176,7 +176,7 @@ public:
 
 private:
     bool matches(const std::string& pattern) const {
-        return std::regex_search(said_, std::regex(ecmaScriptPattern(pattern)));
+        return Regex(ecmaScriptPattern(pattern)).search(said_);
     }
     static int fail(const std::string& why) {
         std::cerr << "check: " << why << '\n';

@@ -7,7 +7,6 @@
 #include <iostream>
 #include <map>
 #include <optional>
-#include <regex>
 #include <sstream>
 #include <stdexcept>
 #include <system_error>
@@ -16,6 +15,7 @@
 #include "messages.h"
 #include "paths.h"
 #include "process.h"
+#include "regex.h"
 #include "say.h"
 
 namespace lessons {
@@ -108,13 +108,13 @@ struct CodeLine {
 };
 
 std::vector<CodeLine> readCode(const std::vector<std::string>& lines) {
-    static const std::regex hidden(
+    static const Regex hidden(
         R"rx("([^"\\]|\\.)*"|'([^'\\]|\\.)*'|/\*([^*]|\*+[^*/])*\*+/|//.*)rx");
-    static const std::regex leading("^[ \t]+");
-    static const std::regex label("^(case[^A-Za-z0-9_]|default[ \t]*:)");
-    static const std::regex access("^(public|private|protected)[ \t]*:");
-    static const std::regex choice("(^|[^A-Za-z0-9_])switch[ \t]*\\(");
-    static const std::regex space("^(inline[ \t]+)?(namespace|extern)([^A-Za-z0-9_]|$)");
+    static const Regex leading("^[ \t]+");
+    static const Regex label("^(case[^A-Za-z0-9_]|default[ \t]*:)");
+    static const Regex access("^(public|private|protected)[ \t]*:");
+    static const Regex choice("(^|[^A-Za-z0-9_])switch[ \t]*\\(");
+    static const Regex space("^(inline[ \t]+)?(namespace|extern)([^A-Za-z0-9_]|$)");
     std::vector<CodeLine> code;
     bool inComment = false;
     for (std::string line : lines) {
@@ -127,7 +127,7 @@ std::vector<CodeLine> readCode(const std::vector<std::string>& lines) {
             line = line.substr(end + 2);
             inComment = false;
         }
-        line = std::regex_replace(line, hidden, " ");
+        line = hidden.replace(line, " ");
         if (const auto open = line.find("/*"); open != std::string::npos) {
             line = line.substr(0, open);
             inComment = true;
@@ -139,9 +139,9 @@ std::vector<CodeLine> readCode(const std::vector<std::string>& lines) {
             continue;
         }
         record.empty = false;
-        std::smatch blanks;
-        if (std::regex_search(line, blanks, leading)) {
-            for (const char blank : blanks.str()) {
+        Groups blanks;
+        if (leading.search(line, blanks)) {
+            for (const char blank : blanks[0]) {
                 if (blank == '\t') {
                     record.indent = (record.indent / 8 + 1) * 8;
                     ++record.tabs;
@@ -149,7 +149,7 @@ std::vector<CodeLine> readCode(const std::vector<std::string>& lines) {
                     ++record.indent;
                 }
             }
-            record.bytes = static_cast<long>(blanks.length());
+            record.bytes = static_cast<long>(blanks[0].size());
         }
         for (const char c : content) {
             if (c == '{' || c == '}') {
@@ -165,15 +165,15 @@ std::vector<CodeLine> readCode(const std::vector<std::string>& lines) {
         if (content[0] == '#') {
             record.flags += 'P';
         }
-        if (std::regex_search(content, label)) {
+        if (label.search(content)) {
             record.flags += "LK";
-        } else if (std::regex_search(content, access)) {
+        } else if (access.search(content)) {
             record.flags += 'L';
         }
-        if (std::regex_search(content, choice)) {
+        if (choice.search(content)) {
             record.flags += 'W';
         }
-        if (std::regex_search(content, space)) {
+        if (space.search(content)) {
             record.flags += 'N';
         }
         if (content[0] == '}') {
@@ -340,10 +340,10 @@ std::size_t byteAt(const std::string& text, long column, bool gcc) {
 
 // The byte just after a line's last code, before any comment at its end and the blanks before.
 std::size_t codeEnd(const std::string& text) {
-    static const std::regex code(R"rx(^([^"'/]|"([^"\\]|\\.)*"|'([^'\\]|\\.)*'|/[^/*])*)rx");
-    std::smatch found;
-    std::regex_search(text, found, code);
-    std::string part = found.str();
+    static const Regex code(R"rx(^([^"'/]|"([^"\\]|\\.)*"|'([^'\\]|\\.)*'|/[^/*])*)rx");
+    Groups found;
+    code.search(text, found);
+    std::string part = found[0];
     while (!part.empty() && (part.back() == ' ' || part.back() == '\t')) {
         part.pop_back();
     }
@@ -389,11 +389,11 @@ std::optional<Spot> semicolonSpot(const std::vector<std::string>& lines, long li
         // Where the compiler points within a line, the `;` goes there only at the line's end or
         // before a `}`: "int age() cosnt {" and "int y = 3 4;" get "expected ';'" too. GCC may
         // point at the last word before the `;`, Clang just after it.
-        static const std::regex word("^([A-Za-z0-9_]+|[\\s\\S])");
-        std::smatch found;
+        static const Regex word("^([A-Za-z0-9_]+|[\\s\\S])");
+        Groups found;
         std::size_t length = 0;
-        if (std::regex_search(rest, found, word)) {
-            length = static_cast<std::size_t>(found.length());
+        if (word.search(rest, found)) {
+            length = found[0].size();
         }
         if (startsWith(rest, "}")) {
             return Spot{line, at + text.substr(at).find('}')};
@@ -677,14 +677,13 @@ public:
         long editLine = spot.editLine;
         std::string edited;
         if (edit == "include") {
-            static const std::regex quoted("'([A-Za-z0-9_]+)'");
-            static const std::regex forgot("did you forget to '#include <([a-z_]+)>'");
-            std::smatch found;
-            const std::string name =
-                std::regex_search(d.message, found, quoted) ? found.str(1) : "";
+            static const Regex quoted("'([A-Za-z0-9_]+)'");
+            static const Regex forgot("did you forget to '#include <([a-z_]+)>'");
+            Groups found;
+            const std::string name = quoted.search(d.message, found) ? found[1] : "";
             std::string header;
-            if (std::regex_search(d.text, found, forgot)) {
-                header = found.str(1);
+            if (forgot.search(d.text, found)) {
+                header = found[1];
             }
             for (const auto& [known, its] : knownHeaders()) {
                 if (header.empty() && known == name) {
@@ -729,24 +728,24 @@ public:
                 // Parent`, or `: private Parent` or `: protected Parent` in a class or a struct.
                 static const std::string head =
                     "^(.*(class|struct)[ \t]+[A-Za-z0-9_]+[ \t]*(final[ \t]*)?:[ \t]*)";
-                static const std::regex hidden(head + "(private|protected)[ \t]");
-                static const std::regex named(head + "[A-Za-z_]");
-                static const std::regex open(head + "(public|virtual)[^A-Za-z0-9_]");
-                static const std::regex prefix(head);
+                static const Regex hidden(head + "(private|protected)[ \t]");
+                static const Regex named(head + "[A-Za-z_]");
+                static const Regex open(head + "(public|virtual)[^A-Za-z0-9_]");
+                static const Regex prefix(head);
                 editLine = 0;
                 long index = 0;
                 for (const std::string& whole : lines) {
                     ++index;
                     const std::string line = withoutLineComment(whole);
-                    std::smatch found;
-                    const bool isNamed = std::regex_search(line, found, named);
-                    if (std::regex_search(line, hidden) ||
-                        (isNamed && found[2] == "class" && !std::regex_search(line, open))) {
+                    Groups found;
+                    const bool isNamed = named.search(line, found);
+                    if (hidden.search(line) ||
+                        (isNamed && found[2] == "class" && !open.search(line))) {
                         if (editLine != 0) {
                             return "";  // more than one: which is meant is not known
                         }
-                        std::regex_search(line, found, prefix);
-                        editAt = static_cast<std::size_t>(found.length(1));
+                        prefix.search(line, found);
+                        editAt = found[1].size();
                         editLine = index;
                     }
                 }
@@ -756,14 +755,14 @@ public:
             } else if (edit == "const-drop") {
                 // The member function's `const`: on the nearest line at or above the error
                 // whose code ends its parameters with one.
-                static const std::regex trailing(
+                static const Regex trailing(
                     "^(.*\\)[ \t]*)const([ \t]*(override|final|noexcept|\\{|$))");
                 editLine = 0;
                 for (long index = d.line; index > 0 && editLine == 0; --index) {
                     const std::string code = withoutLineComment(lineOf(lines, index));
-                    std::smatch found;
-                    if (std::regex_search(code, found, trailing)) {
-                        editAt = static_cast<std::size_t>(found.length(1));
+                    Groups found;
+                    if (trailing.search(code, found)) {
+                        editAt = found[1].size();
                         editLine = index;
                     }
                 }
@@ -772,10 +771,10 @@ public:
                 }
             } else if (edit == "const-add") {
                 // After the parameters of the function that the compiler's note points to.
-                static const std::regex note(
+                static const Regex note(
                     "\n([^\n]+):([0-9]+):([0-9]+): note: +(in call to|'[^']*' declared here)");
-                std::smatch found;
-                if (!std::regex_search(d.text, found, note) || found[1] != d.file) {
+                Groups found;
+                if (!note.search(d.text, found) || found[1] != d.file) {
                     return "";
                 }
                 editLine = std::stol(found[2]);
@@ -814,10 +813,9 @@ public:
                 editAt = *close;
                 insert = " const";
             } else if (edit == "public") {
-                static const std::regex access("^(private|protected)[ \t]+");
+                static const Regex access("^(private|protected)[ \t]+");
                 text = text.substr(0, editAt) +
-                       std::regex_replace(text.substr(editAt), access, "",
-                                          std::regex_constants::format_first_only);
+                       access.replace(text.substr(editAt), "", Regex::Replace::firstOnly);
                 insert = "public ";
             } else if (edit == "brace-drop") {
                 editAt = text.find('}');
@@ -876,9 +874,9 @@ private:
 
 Explanation explain(const std::vector<Entry>& catalogue, std::string_view messages,
                     std::string_view family, const fs::path& folder, const ProofCompiler& prove) {
-    static const std::regex clang("^(Apple)?Clang$");
+    static const Regex clang("^(Apple)?Clang$");
     const bool gcc = family == "GNU";
-    if (!gcc && !std::regex_match(std::string(family), clang)) {
+    if (!gcc && !clang.matches(family)) {
         return {};
     }
     const auto all = diagnostics(messages, folder);
@@ -1156,9 +1154,8 @@ int checkExplanation(const std::vector<std::string>& arguments) {
 
 namespace {
 
-std::size_t countOf(const std::string& text, const std::regex& pattern) {
-    return static_cast<std::size_t>(std::distance(
-        std::sregex_iterator(text.begin(), text.end(), pattern), std::sregex_iterator()));
+std::size_t countOf(const std::string& text, const Regex& pattern) {
+    return pattern.all(text).size();
 }
 
 }  // namespace
@@ -1215,16 +1212,16 @@ int main() {
     std::string problems;
     const auto& [messages, shown] = tidied["candidates"];
     // The first error, up to the next diagnostic, as the compiler wrote it.
-    static const std::regex firstError(
+    static const Regex firstError(
         "[^\n]*candidates.cpp:4:[0-9]+: error: [^\n]*\n([ 0-9]+\\|[^\n]*\n)*");
-    static const std::regex candidate(": note: +candidate");
-    std::smatch first;
+    static const Regex candidate(": note: +candidate");
+    Groups first;
     const std::size_t all = countOf(messages, candidate);
     const std::size_t kept = countOf(shown, candidate);
-    if (!std::regex_search(messages, first, firstError)) {
+    if (!firstError.search(messages, first)) {
         problems += "no first error at candidates.cpp:4 in the messages\n";
-    } else if (shown.find(first.str()) == std::string::npos) {
-        problems += "the first error is not shown whole:\n" + first.str() + "\n";
+    } else if (shown.find(first[0]) == std::string::npos) {
+        problems += "the first error is not shown whole:\n" + first[0] + "\n";
     }
     const std::string more = std::to_string(static_cast<long>(all) - 3);
     if (all < 10) {
@@ -1236,14 +1233,13 @@ int main() {
     }
 
     const std::string& repeated = tidied["repeated"].second;
-    static const std::regex warning("[^\n]*: warning: [^\n]*");
+    static const Regex warning("[^\n]*: warning: [^\n]*");
     std::vector<std::string> seen;
-    for (auto it = std::sregex_iterator(repeated.begin(), repeated.end(), warning);
-         it != std::sregex_iterator(); ++it) {
-        if (std::find(seen.begin(), seen.end(), it->str()) != seen.end()) {
-            problems += "shown twice: " + it->str() + "\n";
+    for (const std::string& one : warning.all(repeated)) {
+        if (std::find(seen.begin(), seen.end(), one) != seen.end()) {
+            problems += "shown twice: " + one + "\n";
         }
-        seen.push_back(it->str());
+        seen.push_back(one);
     }
     // Clang's -Wshadow leaves a constructor's parameters alone.
     if (seen.empty() && joined(recipeFileWords(recipe, "compiler"), ";") == "GNU") {

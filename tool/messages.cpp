@@ -4,12 +4,12 @@
 
 #include "paths.h"
 #include "process.h"
+#include "regex.h"
 #include "say.h"
 
 #include <chrono>
 #include <fstream>
 #include <iostream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <system_error>
@@ -36,19 +36,18 @@ std::vector<std::string> linesOf(std::string_view text) {
     return lines;
 }
 
-bool matches(const std::string& line, const std::regex& pattern) {
-    return std::regex_search(line, pattern);
+bool matches(const std::string& line, const Regex& pattern) {
+    return pattern.search(line);
 }
 
 // tidyMessages' state, line by line: the diagnostic gathered so far, and what was seen before it.
 class Tidier {
 public:
     void add(const std::string& line) {
-        static const std::regex context(R"(^[^ ].*: (In .*|At global scope):$)");
-        static const std::regex included("^In file included from ");
-        static const std::regex diagnostic(
-            R"(^[^ ].*:[0-9]+:[0-9]+: (fatal error|error|warning): )");
-        static const std::regex error(": (fatal error|error): ");
+        static const Regex context(R"(^[^ ].*: (In .*|At global scope):$)");
+        static const Regex included("^In file included from ");
+        static const Regex diagnostic(R"(^[^ ].*:[0-9]+:[0-9]+: (fatal error|error|warning): )");
+        static const Regex error(": (fatal error|error): ");
         if (matches(line, context) && !matches(line, included)) {
             flush();
             lines_.push_back(line);
@@ -92,8 +91,8 @@ private:
     // Whether the first note from line `at` on is one of the candidates: the lines that tell
     // where a candidate stands ("In file included from ...") come before its note.
     bool nextNoteIsCandidate(std::size_t at) const {
-        static const std::regex note(": note: ");
-        static const std::regex candidate(": note: +candidate");
+        static const Regex note(": note: ");
+        static const Regex candidate(": note: +candidate");
         for (; at < lines_.size(); ++at) {
             if (matches(lines_[at], note)) {
                 return matches(lines_[at], candidate);
@@ -112,9 +111,9 @@ private:
         if (isError_ && errorsSeen_++ == 0) {
             return whole;
         }
-        static const std::regex included("^In file included from ");
-        static const std::regex candidate(": note: +candidate");
-        static const std::regex generated(
+        static const Regex included("^In file included from ");
+        static const Regex candidate(": note: +candidate");
+        static const Regex generated(
             R"(^[0-9]+ (errors?|warnings?)( and [0-9]+ errors?)? generated\.$)");
         std::string out;
         std::string counts;
@@ -162,8 +161,8 @@ private:
 }  // namespace
 
 std::string compilerMessages(std::string_view log, std::string_view prefix) {
-    static const std::regex progress(R"(^\[[0-9]+/[0-9]+\] )");
-    static const std::regex objectFile(R"([^ ]*CMakeFiles/[^ ]*\.o: )");
+    static const Regex progress(R"(^\[[0-9]+/[0-9]+\] )");
+    static const Regex objectFile(R"([^ ]*CMakeFiles/[^ ]*\.o: )");
     std::string out;
     int skip = 0;
     for (std::string line : linesOf(log)) {
@@ -175,10 +174,10 @@ std::string compilerMessages(std::string_view log, std::string_view prefix) {
             --skip;
             continue;
         }
-        if (line.empty() || line.rfind("ninja: ", 0) == 0 || std::regex_search(line, progress)) {
+        if (line.empty() || line.rfind("ninja: ", 0) == 0 || progress.search(line)) {
             continue;
         }
-        line = std::regex_replace(line, objectFile, "");
+        line = objectFile.replace(line, "");
         if (!prefix.empty()) {
             for (std::size_t at; (at = line.find(prefix)) != std::string::npos;) {
                 line.erase(at, prefix.size());

@@ -1,11 +1,11 @@
 #include "sanitizer.h"
 
 #include "paths.h"
+#include "regex.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <regex>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -58,17 +58,17 @@ bool isShadowLine(std::string_view line) {
 
 // The line that says the process ends: "==8905==ABORTING".
 bool isAborting(std::string_view line) {
-    static const std::regex aborting("^==[0-9]+==ABORTING.*");
-    return std::regex_match(line.begin(), line.end(), aborting);
+    static const Regex aborting("^==[0-9]+==ABORTING.*");
+    return aborting.matches(line);
 }
 
 std::string withoutMachineDetails(std::string_view line) {
-    static const std::regex process("^==[0-9]+==");
-    static const std::regex registers(" at pc 0x[0-9a-f]+ bp 0x[0-9a-f]+ sp 0x[0-9a-f]+$");
-    static const std::regex build(" \\(BuildId: [0-9a-f]+\\)$");
+    static const Regex process("^==[0-9]+==");
+    static const Regex registers(" at pc 0x[0-9a-f]+ bp 0x[0-9a-f]+ sp 0x[0-9a-f]+$");
+    static const Regex build(" \\(BuildId: [0-9a-f]+\\)$");
     std::string text(line);
-    for (const std::regex* pattern : {&process, &registers, &build}) {
-        text = std::regex_replace(text, *pattern, "", std::regex_constants::format_first_only);
+    for (const Regex* pattern : {&process, &registers, &build}) {
+        text = pattern->replace(text, "", Regex::Replace::firstOnly);
     }
     return text;
 }
@@ -77,16 +77,15 @@ std::string withoutMachineDetails(std::string_view line) {
 // "memory leaks", or UndefinedBehaviorSanitizer's words up to their first colon ("signed
 // integer overflow"). Empty where no line names one.
 std::string faultOf(const std::vector<std::string_view>& lines) {
-    static const std::regex sanitizer(".*ERROR: [A-Za-z]*Sanitizer: ([A-Za-z-]*).*");
-    static const std::regex runtime(".*runtime error: ([^:]*).*");
+    static const Regex sanitizer(".*ERROR: [A-Za-z]*Sanitizer: ([A-Za-z-]*).*");
+    static const Regex runtime(".*runtime error: ([^:]*).*");
     for (std::string_view line : lines) {
         if (contains(line, "ERROR: LeakSanitizer: detected memory leaks")) {
             return "memory leaks";
         }
-        std::match_results<std::string_view::const_iterator> match;
-        if (std::regex_match(line.begin(), line.end(), match, sanitizer) ||
-            std::regex_match(line.begin(), line.end(), match, runtime)) {
-            return match[1].str();
+        Groups match;
+        if (sanitizer.matches(line, match) || runtime.matches(line, match)) {
+            return match[1];
         }
     }
     return "";
@@ -232,9 +231,8 @@ std::string sanitizerFinding(std::string_view report, std::string_view name) {
         access = "a write";
     }
     const bool before = anyLine(lines, [](std::string_view line) {
-        static const std::regex left("bytes (to the )?left of");
-        return contains(line, "underflows this variable") ||
-               std::regex_search(line.begin(), line.end(), left);
+        static const Regex left("bytes (to the )?left of");
+        return contains(line, "underflows this variable") || left.search(line);
     });
     const std::string side = before ? "before the start of" : "past the end of";
     if (fault == "SEGV" && contains(report, "address points to the zero page")) {

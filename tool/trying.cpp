@@ -7,6 +7,7 @@
 #include "nearest.h"
 #include "paths.h"
 #include "process.h"
+#include "regex.h"
 #include "running.h"
 #include "sanitizer.h"
 #include "say.h"
@@ -20,7 +21,6 @@
 #include <iomanip>
 #include <iostream>
 #include <random>
-#include <regex>
 #include <sstream>
 #include <system_error>
 
@@ -367,7 +367,6 @@ int runUndefined(const Tree& tree, const std::string& name, const fs::path& fold
     }
 
     std::string finding = sanitizerFinding(report, name);
-    static const std::regex digit("[0-9]");
     const std::string file = name + ".cpp:";
     bool namesLine = false;
     for (std::size_t at = report.find(file); at != std::string::npos && !namesLine;
@@ -400,13 +399,13 @@ namespace {
 // True when a line of the messages matches the experiment's pattern, as grep -E reads it.
 bool matchesLine(const std::string& messages, const std::string& pattern) {
     try {
-        const std::regex expression(pattern, std::regex::extended);
+        const Regex expression(pattern, Regex::Grammar::extended);
         for (const std::string& line : linesOf(messages + "\n")) {
-            if (std::regex_search(line, expression)) {
+            if (expression.search(line)) {
                 return true;
             }
         }
-    } catch (const std::regex_error&) {
+    } catch (const BadPattern&) {
         // A pattern that is no regular expression matches nothing.
     }
     return false;
@@ -686,7 +685,7 @@ int checkExperiment(const std::vector<std::string>& arguments) {
         if (outcome.ending == Ending::exited && outcome.code == 0) {
             return failed(target + " compiled, but this experiment is one that does not");
         }
-        if (!std::regex_search(log, std::regex(stated, std::regex::extended))) {
+        if (!Regex(stated, Regex::Grammar::extended).search(log)) {
             return failed(target + " did not compile, but not for the stated reason: nothing in " +
                           "the compiler's message matches\n  " + stated + "\n" + log);
         }
@@ -711,7 +710,7 @@ int checkExperiment(const std::vector<std::string>& arguments) {
                           ", but the sanitizers should have stopped it with a report matching\n  " +
                           stated + "\n" + outcome.errors);
         }
-        if (!std::regex_search(outcome.errors, std::regex(stated, std::regex::extended))) {
+        if (!Regex(stated, Regex::Grammar::extended).search(outcome.errors)) {
             return failed(target + " stopped (" + status + ") with input " + shownInput +
                           ", but not for the stated reason: nothing in what it wrote to " +
                           "standard error matches\n  " + stated + "\n" + outcome.errors);
