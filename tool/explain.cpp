@@ -28,16 +28,6 @@ struct Unreadable : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// A path from UTF-8 text: C++17 has fs::u8path for it, which C++20 deprecates in favour of a
-// path made from a std::u8string (of char8_t).
-fs::path pathOf(const std::string& text) {
-#ifdef __cpp_lib_char8_t
-    return fs::path(std::u8string(text.begin(), text.end()));
-#else
-    return fs::u8path(text);
-#endif
-}
-
 bool isSpace(char c) {
     return std::isspace(static_cast<unsigned char>(c)) != 0;
 }

@@ -55,15 +55,6 @@ int listPrograms(const fs::path& source, const fs::path& build) {
     return 0;
 }
 
-// A path from UTF-8 text, as the arguments are (fs::u8path is deprecated from C++20 on).
-fs::path pathOf(const std::string& text) {
-#if __cplusplus > 201703L
-    return fs::path(std::u8string(text.begin(), text.end()));
-#else
-    return fs::u8path(text);
-#endif
-}
-
 // --check-task, for the test build: the check of a copy for a task, each setting an option with
 // its value ("--task FOLDER", "--full").
 int checkTaskFrom(const std::vector<std::string>& arguments) {
@@ -80,19 +71,19 @@ int checkTaskFrom(const std::vector<std::string>& arguments) {
         }
         const std::string& value = arguments[++i];
         if (option == "--task") {
-            check.task = pathOf(value);
+            check.task = lessons::pathOf(value);
         } else if (option == "--copy") {
-            check.copy = pathOf(value);
+            check.copy = lessons::pathOf(value);
         } else if (option == "--program") {
-            check.program = pathOf(value);
+            check.program = lessons::pathOf(value);
         } else if (option == "--recipe") {
-            check.recipe = pathOf(value);
+            check.recipe = lessons::pathOf(value);
         } else if (option == "--result") {
-            check.result = pathOf(value);
+            check.result = lessons::pathOf(value);
         } else if (option == "--report") {
-            check.report = pathOf(value);
+            check.report = lessons::pathOf(value);
         } else if (option == "--missing") {
-            check.missing = pathOf(value);
+            check.missing = lessons::pathOf(value);
         } else if (option == "--say") {
             check.say = value;
         } else if (option == "--expect") {

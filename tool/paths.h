@@ -14,6 +14,16 @@ inline std::string utf8(const std::filesystem::path& path) {
     return std::string(text.begin(), text.end());
 }
 
+// The other way: a path from UTF-8 text (an argument, a line of a list). C++17 has fs::u8path
+// for it, which C++20 deprecates in favour of a path made from a std::u8string (of char8_t).
+inline std::filesystem::path pathOf(const std::string& text) {
+#ifdef __cpp_lib_char8_t
+    return std::filesystem::path(std::u8string(text.begin(), text.end()));
+#else
+    return std::filesystem::u8path(text);
+#endif
+}
+
 }  // namespace lessons
 
 #endif
