@@ -1,9 +1,7 @@
 @echo off
 rem run.cmd: ./run for Windows, in cmd.exe and in PowerShell (.\run there). It builds lessons,
-rem ./run's own program (tool/), with CMake where needed, then hands it every argument: lessons
-rem lists the programs, shows the help, builds and runs a program (.\run NAME), and runs the
-rem tests (.\run --test). For --try and --make, which are still bash, it says how to do them with
-rem ./run in bash (MSYS2, Git Bash) or with CMake alone.
+rem ./run's own program (tool/), with CMake where needed, then hands it every argument, as ./run
+rem does in bash: every job of ./run is lessons' own, on every system.
 setlocal
 set "root=%~dp0"
 rem What is missing to build, said as ./run says it: checked where CMake is not found or the
