@@ -11,7 +11,7 @@
 
 namespace {
 
-TEST(ToolMaking, ReadsTheTaskListAsBashDid) {
+TEST(ToolMaking, ReadsTheTaskListTheBuildWrites) {
     std::istringstream in(
         "staff_roster\tmanager\trecords/staff_roster.cpp\tmine/staff_roster-manager.cpp\t"
         "Add a Manager.\t3\t-\n"

@@ -75,7 +75,7 @@ TEST(ToolMessages, TakesTheCompilersWordsOutOfABuildLog) {
     }
 }
 
-TEST(ToolMessages, TidiesRealCompilersMessagesAsTheBashDid) {
+TEST(ToolMessages, TidiesRealCompilersMessagesAsRecorded) {
     const fs::path folder = LESSONS_TOOL_TEST_MESSAGES;
     // A void function's call written to std::cout: its second error lists every operator<<;
     // calls that no overload takes, the first error whole and the second cut; and a shadowed
