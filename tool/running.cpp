@@ -42,12 +42,19 @@ std::string nameInAnyCase(const std::vector<Program>& programs, std::string_view
     return "";
 }
 
+// The separators of a path's parts as a learner types them: a backslash too on Windows.
+#ifdef _WIN32
+constexpr std::string_view separators = "/\\";
+#else
+constexpr std::string_view separators = "/";
+#endif
+
 // What the shell's `basename WHAT .cpp` gives: the last part of a path, without .cpp.
 std::string baseName(std::string_view what) {
-    while (what.size() > 1 && what.back() == '/') {
+    while (what.size() > 1 && separators.find(what.back()) != std::string_view::npos) {
         what.remove_suffix(1);
     }
-    if (const std::size_t slash = what.rfind('/'); slash != std::string_view::npos) {
+    if (const std::size_t slash = what.find_last_of(separators); slash != std::string_view::npos) {
         what.remove_prefix(slash + 1);
     }
     if (what.size() > 4 && endsWith(what, ".cpp")) {
