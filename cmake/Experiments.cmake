@@ -30,27 +30,30 @@ endif()
 #     [INPUT <what is typed>]
 #     OUTPUT <everything the changed program writes>
 #   | FAILS <what the compiler's message says>
+#   | WARNS <what the compiler's warning says>
 #   | UNDEFINED <what the sanitizer's report says>)
-# FAILS and UNDEFINED are regular expressions that the compiler's message or the sanitizer's
-# report must match, so that a change that breaks for another reason (a typo in the change, say)
-# does not pass. What the experiment is, in words, stands in the program's own header comment;
+# FAILS, WARNS and UNDEFINED are regular expressions that the compiler's message or the
+# sanitizer's report must match, so that a change that breaks for another reason (a typo in the
+# change, say) does not pass. WARNS is for undefined behaviour that no sanitizer here catches
+# but the compilers warn of: the copy must compile, with a warning that matches and that ./run
+# explains in plain words. What it then does is anyone's guess, so no test runs it. What the experiment is, in words, stands in the program's own header comment;
 # see lessons_finish_experiments.
 function(lessons_experiment program id)
     cmake_parse_arguments(PARSE_ARGV 2 arg ""
-        "REPLACE;WITH;ALSO_REPLACE;ALSO_WITH;INPUT;OUTPUT;FAILS;UNDEFINED" "")
+        "REPLACE;WITH;ALSO_REPLACE;ALSO_WITH;INPUT;OUTPUT;FAILS;WARNS;UNDEFINED" "")
     set(where "Experiment ${id} of ${program}")
     if("${arg_REPLACE}" STREQUAL "")
         message(FATAL_ERROR "${where}: REPLACE needs the text to change")
     endif()
     set(kinds "")
-    foreach(kind IN ITEMS OUTPUT FAILS UNDEFINED)
+    foreach(kind IN ITEMS OUTPUT FAILS WARNS UNDEFINED)
         if(DEFINED arg_${kind})
             list(APPEND kinds ${kind})
         endif()
     endforeach()
     list(LENGTH kinds count)
     if(NOT count EQUAL 1)
-        message(FATAL_ERROR "${where}: give one of OUTPUT, FAILS and UNDEFINED")
+        message(FATAL_ERROR "${where}: give one of OUTPUT, FAILS, WARNS and UNDEFINED")
     endif()
     string(TOLOWER "${kinds}" kind)
 
@@ -110,10 +113,11 @@ function(lessons_experiment program id)
     lessons_write_if_changed("${dir}/${program}.cpp" "${text}")
     lessons_write_if_changed("${dir}/input.txt" "${arg_INPUT}")
     # Where tests check the experiments, a change that compiles is built with everything else,
-    # in parallel, and its test only runs it; one that does not compile is built by its test. The
-    # test build shows no warnings for these copies, some of which earn one on purpose; for
-    # ./run --try they are built one at a time, and with the warnings a learner should see.
-    if(lessons_check_experiments AND NOT kind STREQUAL "fails")
+    # in parallel, and its test only runs it; one that does not compile, or whose warning is its
+    # lesson, is built by its test. The test build shows no warnings for the others, some of
+    # which earn one on purpose; for ./run --try they are built one at a time, and with the
+    # warnings a learner should see.
+    if(lessons_check_experiments AND NOT kind MATCHES "^(fails|warns)$")
         add_executable(${target} "${dir}/${program}.cpp")
         target_compile_options(${target} PRIVATE ${lessons_no_warnings_flag})
     else()

@@ -14,9 +14,9 @@
 //   too-soon: list lastName first and make firstName a copy of it. The list reads as if it
 //     printed "Zorimba Zorimba", but members are built in the order they are declared, so
 //     firstName copies lastName before lastName is built: undefined behaviour, which GCC and
-//     Clang warn of (-Wreorder, -Wuninitialized) and no sanitizer here catches. Built as
-//     ./run --try builds it on Linux, it prints " Zorimba", an empty first name; built for
-//     speed, or for Windows, the same copy has printed garbage or crashed.
+//     Clang warn of (-Wreorder, -Wuninitialized) and no sanitizer here catches. What the copy
+//     then prints varies from one compiler, one build and even one run to the next: an empty
+//     first name, garbage, or nothing at all before it crashes.
 //
 // Make (./run --make person_card ID makes it in a copy of your own, then checks it):
 //   family-name: give Person a constructor that takes a first name only; the last name is

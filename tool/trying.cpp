@@ -3,6 +3,7 @@
 #include "build.h"
 #include "console.h"
 #include "diff.h"
+#include "explain.h"
 #include "messages.h"
 #include "nearest.h"
 #include "paths.h"
@@ -110,9 +111,10 @@ std::vector<std::string> experimentListing(
         if (experiment.program != name) {
             continue;
         }
-        const std::string note = experiment.kind == "fails"       ? " (does not compile)"
-                                 : experiment.kind == "undefined" ? " (undefined behaviour)"
-                                                                  : "";
+        const bool undefined = experiment.kind == "undefined" || experiment.kind == "warns";
+        const std::string note = experiment.kind == "fails" ? " (does not compile)"
+                                 : undefined                ? " (undefined behaviour)"
+                                                            : "";
         lines.push_back("  " + padded(experiment.id, 16) + " " + summaryOf(experiment) + note);
         if (experiment.stale != "-") {
             lines.push_back("  " + padded("", 16) + " unavailable: " + experiment.stale + ";");
@@ -688,6 +690,48 @@ int checkExperiment(const std::vector<std::string>& arguments) {
         if (!Regex(stated, Regex::Grammar::extended).search(log)) {
             return failed(target + " did not compile, but not for the stated reason: nothing in " +
                           "the compiler's message matches\n  " + stated + "\n" + log);
+        }
+        return 0;
+    }
+
+    if (kind == "warns") {
+        // Compiled afresh by the one-file recipe, as ./run --try compiles it (with the
+        // warnings), since a target that is up to date says nothing. Its lesson is the warning,
+        // so the warning must be told in plain words too.
+        const fs::path folder = program.parent_path();
+        const fs::path recipe = fs::path(buildFolder) / "one-file.txt";
+        const std::string source = utf8(program.filename()) + ".cpp";
+        fs::path warned = program;
+        warned += "-warned";
+        Command build;
+        const std::vector<std::string> words =
+            oneFileCommand(recipeFileWords(recipe, "command"), source, utf8(warned), {});
+        if (words.empty()) {
+            return failed("no recipe for one-file programs in " + utf8(recipe));
+        }
+        build.program = words.front();
+        build.arguments.assign(words.begin() + 1, words.end());
+        build.folder = folder;
+        build.timeout = std::chrono::minutes(5);
+        build.outputCap = std::size_t{64} << 20;
+        build.environment = {{"LC_ALL", "C"}};
+        const Outcome outcome = run(build);
+        const std::string messages = outcome.output + outcome.errors;
+        if (outcome.ending != Ending::exited || outcome.code != 0) {
+            return failed(target + " did not compile, but this experiment is one that does:\n" +
+                          messages);
+        }
+        if (!Regex(stated, Regex::Grammar::extended).search(messages)) {
+            return failed(target + " compiled, but without the stated warning: nothing in the " +
+                          "compiler's message matches\n  " + stated + "\n" + messages);
+        }
+        std::string family;
+        for (const std::string& word : recipeFileWords(recipe, "compiler")) {
+            family += word;
+        }
+        if (explainMessages(messages, family, folder, recipe).empty()) {
+            return failed(target + " compiled with the stated warning, but ./run says nothing " +
+                          "of it in plain words:\n" + messages);
         }
         return 0;
     }

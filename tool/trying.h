@@ -51,14 +51,16 @@ std::string withTried(std::string_view tried, const std::string& name, const std
 // ./run --try NAME [ID [--full] [ARGS...]]: the status that ./run ends with.
 int tryExperiment(const std::filesystem::path& root, const std::vector<std::string>& arguments);
 
-// lessons --check-experiment PROBLEMS [BUILD_DIR TARGET PROGRAM INPUT (output|fails|undefined)
-// FILE]: the test of one experiment (see cmake/Experiments.cmake). PROBLEMS names what the
-// configure found wrong with it, any of which fails the check. Then, for output, the changed
-// program (built with everything else) writes exactly FILE's bytes with INPUT as its standard
-// input and ends with status 0; for fails, building TARGET in BUILD_DIR fails with a compiler
-// message that matches FILE's regular expression; for undefined, the program, built with the
-// sanitizers, is stopped by them with a report that matches FILE's regular expression. 0 where
-// it does; else 1, with what went wrong on standard error.
+// lessons --check-experiment PROBLEMS [BUILD_DIR TARGET PROGRAM INPUT
+// (output|fails|warns|undefined) FILE]: the test of one experiment (see
+// cmake/Experiments.cmake). PROBLEMS names what the configure found wrong with it, any of which
+// fails the check. Then, for output, the changed program (built with everything else) writes
+// exactly FILE's bytes with INPUT as its standard input and ends with status 0; for fails,
+// building TARGET in BUILD_DIR fails with a compiler message that matches FILE's regular
+// expression; for warns, it succeeds with a message that matches, which ./run explains in plain
+// words (what the program then does is undefined, so it is not run); for undefined, the
+// program, built with the sanitizers, is stopped by them with a report that matches FILE's
+// regular expression. 0 where it does; else 1, with what went wrong on standard error.
 int checkExperiment(const std::vector<std::string>& arguments);
 
 // The report of a program that did not write what an experiment says: where the two first

@@ -9,7 +9,8 @@
 namespace {
 
 // Lines as the configure writes them (cmake/Experiments.cmake): one ready, one whose Try
-// paragraph no longer tells of it, one whose text is gone from the program.
+// paragraph no longer tells of it, one whose text is gone from the program, one that does not
+// compile and one whose undefined behaviour only the compiler's warning shows.
 const char* const experimentsText =
     "number_order\tcount-five\toutput\ttry-number_order-count-five\tnumeric/number_order.cpp\t"
     "/b/try/experiments/number_order/count-five/number_order.cpp\t-\t-\tCount five\t"
@@ -22,6 +23,8 @@ const char* const experimentsText =
     "records/person_card.cpp\n"
     "person_card\tdrop-init\tfails\ttry-person_card-drop-init\trecords/person_card.cpp\t/b/d.cpp\t"
     "-\tPerson::Person..\tDrop the initialiser list\tIt no longer compiles: no constructor.\t-\n"
+    "person_card\ttoo-soon\twarns\ttry-person_card-too-soon\trecords/person_card.cpp\t/b/e.cpp\t"
+    "-\t-\tCopy a member too soon\tWhat it prints varies.\t-\n"
     "a line too short\tto be one\n";
 
 std::vector<lessons::Experiment> experiments() {
@@ -31,7 +34,7 @@ std::vector<lessons::Experiment> experiments() {
 
 TEST(ToolTrying, ReadsEachFieldOfTheExperimentsList) {
     const auto read = experiments();
-    ASSERT_EQ(read.size(), 4U);
+    ASSERT_EQ(read.size(), 5U);
     EXPECT_EQ(read[0].id, "count-five");
     EXPECT_EQ(read[0].copy, "/b/try/experiments/number_order/count-five/number_order.cpp");
     EXPECT_EQ(read[0].lesson, "Only the first five are sorted.");
@@ -58,7 +61,8 @@ TEST(ToolTrying, ListsAProgramsExperimentsWithWhatKeepsOneFromBeingMade) {
                   "                   unavailable: the text it changes is no longer in "
                   "records/person_card.cpp;",
                   "                   advice for records/person_card.cpp",
-                  "  drop-init        Drop the initialiser list (does not compile)"}));
+                  "  drop-init        Drop the initialiser list (does not compile)",
+                  "  too-soon         Copy a member too soon (undefined behaviour)"}));
     EXPECT_EQ(lessons::experimentListing("manager_card", experiments(), advice),
               (std::vector<std::string>{"manager_card has no experiments: they come with the "
                                         "programs of the project, which ./run with no name "
