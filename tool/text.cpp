@@ -1,0 +1,197 @@
+#include "tool/text.h"
+
+#include "tool/paths.h"
+#include "tool/say.h"
+
+#include <atomic>
+#include <cerrno>
+#include <fstream>
+#include <iterator>
+
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace lessons {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The error of the last failed call of the C library, which the streams leave behind.
+std::error_code lastError() {
+    return {errno != 0 ? errno : EIO, std::generic_category()};
+}
+
+[[noreturn]] void fail(const std::string& doing, const fs::path& file, const std::error_code& why) {
+    throw Failure("cannot " + doing + " " + utf8(file) + ": " + troubleWith(why));
+}
+
+// A name beside `file` that no other run of the tool picks at the same moment.
+fs::path besideName(const fs::path& file) {
+    static std::atomic<unsigned> count{0};
+#ifdef _WIN32
+    const unsigned long process = GetCurrentProcessId();
+#else
+    const long process = static_cast<long>(getpid());
+#endif
+    fs::path fresh = file;
+    fresh += ".new-" + std::to_string(process) + "-" + std::to_string(count++);
+    return fresh;
+}
+
+}  // namespace
+
+std::vector<std::string_view> linesOf(std::string_view text, bool crlf) {
+    std::vector<std::string_view> lines;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        if (crlf && end != std::string_view::npos && !line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+        }
+        lines.push_back(line);
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    }
+    return lines;
+}
+
+std::string troubleWith(const std::error_code& error) {
+    const std::error_condition condition = error.default_error_condition();
+    if (condition == std::errc::no_space_on_device) {
+        return "the disk is full; make room on it, then try again";
+    }
+    if (condition == std::errc::read_only_file_system) {
+        return "the disk is read-only; work in a copy of the project on a disk you can write to";
+    }
+    if (condition == std::errc::permission_denied ||
+        condition == std::errc::operation_not_permitted) {
+        return "you may not change it; check who owns the folder, or work in a copy of the "
+               "project of your own";
+    }
+    if (condition == std::errc::is_a_directory) {
+        return "it is a folder where a file should be; move the folder away";
+    }
+    if (condition == std::errc::no_such_file_or_directory) {
+        return "it is not there";
+    }
+    if (condition == std::errc::filename_too_long) {
+        return "the name is too long for this system; use a shorter one";
+    }
+#ifdef EDQUOT
+    if (error.category() == std::generic_category() && error.value() == EDQUOT) {
+        return "your share of the disk is used up; make room on it, then try again";
+    }
+#endif
+    return error.message();
+}
+
+std::string readText(const fs::path& file) {
+    std::optional<std::string> text = readTextIfThere(file);
+    if (!text) {
+        fail("read", file, std::make_error_code(std::errc::no_such_file_or_directory));
+    }
+    return std::move(*text);
+}
+
+std::optional<std::string> readTextIfThere(const fs::path& file) {
+    std::error_code error;
+    const fs::file_status status = fs::status(file, error);
+    if (!fs::exists(status)) {
+        return std::nullopt;
+    }
+    if (fs::is_directory(status)) {
+        fail("read", file, std::make_error_code(std::errc::is_a_directory));
+    }
+    errno = 0;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        fail("read", file, lastError());
+    }
+    std::string text(std::istreambuf_iterator<char>(in), {});
+    if (in.bad()) {
+        fail("read", file, lastError());
+    }
+    return text;
+}
+
+void writeTextSafely(const fs::path& file, std::string_view text) {
+    std::error_code error;
+    if (!file.parent_path().empty()) {
+        fs::create_directories(file.parent_path(), error);
+        if (error) {
+            fail("write", file, error);
+        }
+    }
+    const fs::path fresh = besideName(file);
+    {
+        errno = 0;
+        std::ofstream out(fresh, std::ios::binary | std::ios::trunc);
+        if (out) {
+            out.write(text.data(), static_cast<std::streamsize>(text.size()));
+            out.close();
+        }
+        if (!out) {
+            const std::error_code why = lastError();
+            fs::remove(fresh, error);
+            fail("write", file, why);
+        }
+    }
+    if (fs::is_directory(file, error)) {
+        fs::remove(fresh, error);
+        fail("write", file, std::make_error_code(std::errc::is_a_directory));
+    }
+    fs::rename(fresh, file, error);
+    if (error) {
+        std::error_code ignored;
+        fs::remove(fresh, ignored);
+        fail("write", file, error);
+    }
+}
+
+bool renameWithoutReplacing(const fs::path& file, const fs::path& to) {
+#ifdef _WIN32
+    // Without MOVEFILE_REPLACE_EXISTING, Windows refuses a name that is taken.
+    if (MoveFileExW(file.c_str(), to.c_str(), 0) != 0) {
+        return true;
+    }
+    const DWORD code = GetLastError();
+    if (code == ERROR_ALREADY_EXISTS || code == ERROR_FILE_EXISTS) {
+        return false;
+    }
+    fail("rename", file, std::error_code(static_cast<int>(code), std::system_category()));
+#else
+    // A second name made with link() is refused where it is taken, then the first goes.
+    if (link(file.c_str(), to.c_str()) == 0) {
+        if (unlink(file.c_str()) != 0) {
+            fail("rename", file, lastError());
+        }
+        return true;
+    }
+    if (errno == EEXIST) {
+        return false;
+    }
+    const std::error_code linkError = lastError();
+    // A file system without hard links: asked, then renamed (a race only with ourselves).
+    std::error_code error;
+    if (linkError == std::errc::operation_not_permitted ||
+        linkError == std::errc::function_not_supported) {
+        if (fs::exists(to, error)) {
+            return false;
+        }
+        fs::rename(file, to, error);
+        if (!error) {
+            return true;
+        }
+        fail("rename", file, error);
+    }
+    fail("rename", file, linkError);
+#endif
+}
+
+}  // namespace lessons

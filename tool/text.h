@@ -1,0 +1,38 @@
+// Text and the files that hold it, with one policy for every job: a file is read whole or not at
+// all, written whole beside the old one and then renamed into place (so that nobody ever sees
+// half of it, whatever stops the tool), and a failure is one sentence that names the file, says
+// why in words and what to do.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+namespace lessons {
+
+// The lines of `text` without their line ends; with `crlf`, a CR before a line end goes too (as
+// a Windows tool writes them). A last line without a line end is a line; an empty text has none.
+std::vector<std::string_view> linesOf(std::string_view text, bool crlf = false);
+
+// What went wrong with a file, and what to do, in words: "the disk is full; make room on it".
+std::string troubleWith(const std::error_code& error);
+
+// The whole file, byte for byte. Throws a Failure ("cannot read FILE: why; what to do").
+std::string readText(const std::filesystem::path& file);
+
+// The same, or nothing where there is no such file; a file that is there but cannot be read (a
+// folder where a file should be, say) is a Failure all the same.
+std::optional<std::string> readTextIfThere(const std::filesystem::path& file);
+
+// Writes `text` to a new file beside `file` and renames it into place, making the folder where
+// it is missing. Throws a Failure, and leaves the file as it was, where that cannot be done.
+void writeTextSafely(const std::filesystem::path& file, std::string_view text);
+
+// Gives `file` the new name `to`, which must not be taken: never replaces a file. False where
+// `to` is taken; throws a Failure where the rename fails for another reason.
+bool renameWithoutReplacing(const std::filesystem::path& file, const std::filesystem::path& to);
+
+}  // namespace lessons
