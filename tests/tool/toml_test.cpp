@@ -6,14 +6,14 @@
 #include <gtest/gtest.h>
 
 #include "tool/say.h"
-#include "tool/table.h"
+#include "tool/toml.h"
 
 namespace {
 
 using lessons::Table;
 using lessons::Value;
 
-TEST(ToolTable, ReadsEachKindOfValue) {
+TEST(ToolToml, ReadsEachKindOfValue) {
     const Table table = lessons::readTable(R"toml(# the programs' texts
 [texts]
 menu = "1. Exit\n"
@@ -67,12 +67,12 @@ id = "second"
     EXPECT_EQ(table.find("texts")->tables[0].find("both")->text, "1. Exit\n1. Exit\n");
 }
 
-TEST(ToolTable, ReadsWindowsLineEndsAsLineEnds) {
+TEST(ToolToml, ReadsWindowsLineEndsAsLineEnds) {
     const Table table = lessons::readTable("[[a]]\r\nb = '''\r\none\r\ntwo'''\r\n", "x.toml");
     EXPECT_EQ(table.find("a")->tables[0].find("b")->text, "one\ntwo");
 }
 
-TEST(ToolTable, TellsAMistakeWithItsFileAndLine) {
+TEST(ToolToml, TellsAMistakeWithItsFileAndLine) {
     struct Case {
         std::string text;
         std::string said;
@@ -103,7 +103,7 @@ TEST(ToolTable, TellsAMistakeWithItsFileAndLine) {
     }
 }
 
-TEST(ToolTable, RefusesAKeyThatNoFieldAsksFor) {
+TEST(ToolToml, RefusesAKeyThatNoFieldAsksFor) {
     const Table table = lessons::readTable("[[task]]\nid = 'x'\nhnits = []\n", "t.toml");
     const Table& task = table.find("task")->tables[0];
     lessons::Fields fields(task, "t.toml", "a [[task]]");

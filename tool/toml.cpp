@@ -1,4 +1,4 @@
-#include "tool/table.h"
+#include "tool/toml.h"
 
 #include "tool/say.h"
 #include "tool/text.h"
