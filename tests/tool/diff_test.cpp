@@ -383,7 +383,8 @@ std::string asLiteral(std::string_view text) {
     return out + "\"";
 }
 
-// The diff applied to a gives b, and is as short as an edit can be.
+// The diff applied to a gives b, and is as short as an edit can be. The first pair that fails
+// ends the test.
 void expectShortestDiff(std::string_view what, std::size_t pair, const std::string& a,
                         const std::string& b) {
     const std::string diff = lessons::unifiedDiff("a", a, "b", b);
@@ -404,7 +405,7 @@ TEST(ToolDiff, SmallRandomTextsGetAShortestDiffThatApplies) {
     for (std::size_t pair = 0; pair < 3000; ++pair) {
         const std::string a = texts.text(8, 4);
         const std::string b = texts.text(8, 4);
-        expectShortestDiff("small", pair, a, b);
+        ASSERT_NO_FATAL_FAILURE(expectShortestDiff("small", pair, a, b));
     }
 }
 
@@ -413,7 +414,7 @@ TEST(ToolDiff, EditedCopiesGetAShortestDiffThatApplies) {
     RandomTexts texts(seed() + 1);
     for (std::size_t pair = 0; pair < 1000; ++pair) {
         const std::string a = texts.text(60, 6);
-        expectShortestDiff("edited", pair, a, texts.edited(a));
+        ASSERT_NO_FATAL_FAILURE(expectShortestDiff("edited", pair, a, texts.edited(a)));
     }
 }
 
