@@ -75,13 +75,12 @@ function(lessons_experiment program id)
     # The copy keeps the program's file name, so that the compiler's messages name it.
     set(dir "${CMAKE_CURRENT_BINARY_DIR}/${program}/${id}")
     set(target "try-${program}-${id}")
-    # For ./run, the pattern of FAILS as grep reads it, a line at a time.
+    # For ./run, the pattern of FAILS on one line of the table, its line ends and tabs written
+    # as \n and \t, which lessons' patterns read as they are (tool/pattern.h).
     set(pattern "-")
     if(kind STREQUAL "fails")
-        string(REPLACE "[^\n]" "." pattern "${arg_FAILS}")
-        if(pattern MATCHES "[\t\n]")
-            message(FATAL_ERROR "${where}: FAILS may hold a line end only as [^\\n]")
-        endif()
+        string(REPLACE "\n" "\\n" pattern "${arg_FAILS}")
+        string(REPLACE "\t" "\\t" pattern "${pattern}")
     endif()
     set(sanitized "-")
     if(kind STREQUAL "undefined")

@@ -4,7 +4,7 @@
 #include "explain.h"
 
 #include "paths.h"
-#include "regex.h"
+#include "pattern.h"
 #include "visible.h"
 
 #include <fstream>
@@ -175,9 +175,7 @@ public:
     }
 
 private:
-    bool matches(const std::string& pattern) const {
-        return Regex(ecmaScriptPattern(pattern)).search(said_);
-    }
+    bool matches(const std::string& pattern) const { return Pattern(pattern).foundIn(said_); }
     static int fail(const std::string& why) {
         std::cerr << "check: " << why << '\n';
         return 1;
@@ -397,37 +395,6 @@ std::string passedWords(const std::vector<Session>& sessions, bool hasGiven) {
     return "passes: in each of its " + std::to_string(sessions.size()) +
            " sessions the program wrote exactly what was expected and ended as expected (" +
            checked + ")." + (hasGiven ? " The given lines are as they were given." : "");
-}
-
-std::string ecmaScriptPattern(std::string_view cmakePattern) {
-    std::string pattern;
-    bool inSet = false;
-    for (std::size_t i = 0; i < cmakePattern.size(); ++i) {
-        const char c = cmakePattern[i];
-        if (c == '\\' && i + 1 < cmakePattern.size()) {
-            pattern += c;
-            pattern += cmakePattern[++i];
-        } else if (inSet) {
-            inSet = c != ']';
-            pattern += c;
-        } else if (c == '[') {
-            inSet = true;
-            pattern += c;
-            // A ']' first in a set (after a '^') is one of its characters.
-            if (i + 1 < cmakePattern.size() && cmakePattern[i + 1] == '^') {
-                pattern += cmakePattern[++i];
-            }
-            if (i + 1 < cmakePattern.size() && cmakePattern[i + 1] == ']') {
-                pattern += "\\]";
-                ++i;
-            }
-        } else if (c == '.') {
-            pattern += "[\\s\\S]";
-        } else {
-            pattern += c;
-        }
-    }
-    return pattern;
 }
 
 std::string foldedWords(std::string_view line) {

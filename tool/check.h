@@ -90,9 +90,6 @@ Judged judgeSession(const Session& session, const Outcome& outcome, const Judgin
 // The check's words after every session passed.
 std::string passedWords(const std::vector<Session>& sessions, bool hasGiven);
 
-// A pattern in CMake's syntax, where "." matches a line end too, in ECMAScript's.
-std::string ecmaScriptPattern(std::string_view cmakePattern);
-
 // The check's own words folded as CMake's message() of them was: between words, within 100
 // columns; a word longer than that stays whole.
 std::string foldedWords(std::string_view line);

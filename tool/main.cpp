@@ -13,6 +13,7 @@
 
 #include "check.h"
 #include "explain.h"
+#include "explain_checks.h"
 #include "making.h"
 #include "paths.h"
 #include "programs.h"

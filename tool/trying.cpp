@@ -7,8 +7,8 @@
 #include "messages.h"
 #include "nearest.h"
 #include "paths.h"
+#include "pattern.h"
 #include "process.h"
-#include "regex.h"
 #include "running.h"
 #include "sanitizer.h"
 #include "say.h"
@@ -23,6 +23,7 @@
 #include <iostream>
 #include <random>
 #include <sstream>
+#include <stdexcept>
 #include <system_error>
 
 namespace lessons {
@@ -398,19 +399,14 @@ int runUndefined(const Tree& tree, const std::string& name, const fs::path& fold
 
 namespace {
 
-// True when a line of the messages matches the experiment's pattern, as grep -E reads it.
-bool matchesLine(const std::string& messages, const std::string& pattern) {
+// True when the messages match the experiment's pattern (tool/pattern.h), as its test matches
+// them.
+bool matchesMessages(const std::string& messages, const std::string& pattern) {
     try {
-        const Regex expression(pattern, Regex::Grammar::extended);
-        for (const std::string& line : linesOf(messages + "\n")) {
-            if (expression.search(line)) {
-                return true;
-            }
-        }
-    } catch (const BadPattern&) {
-        // A pattern that is no regular expression matches nothing.
+        return Pattern(pattern).foundIn(messages);
+    } catch (const std::invalid_argument&) {
+        return false;  // a pattern that is none matches nothing
     }
-    return false;
 }
 
 // Keeps in mine/tried.txt, once, that the experiment was made, for the list of programs (./run
@@ -499,7 +495,7 @@ int tryExperiment(const fs::path& root, const std::vector<std::string>& argument
 
     const Compiled compiled = compileTarget(tree, experiment.target, folder);
     const bool asStated = !compiled.ok && experiment.kind == "fails" &&
-                          matchesLine(compiled.messages, experiment.pattern);
+                          matchesMessages(compiled.messages, experiment.pattern);
     if (!compiled.messages.empty()) {
         std::cerr << rule("what the compiler says about the changed copy");
         if (asStated) {
@@ -687,7 +683,7 @@ int checkExperiment(const std::vector<std::string>& arguments) {
         if (outcome.ending == Ending::exited && outcome.code == 0) {
             return failed(target + " compiled, but this experiment is one that does not");
         }
-        if (!Regex(stated, Regex::Grammar::extended).search(log)) {
+        if (!Pattern(stated).foundIn(log)) {
             return failed(target + " did not compile, but not for the stated reason: nothing in " +
                           "the compiler's message matches\n  " + stated + "\n" + log);
         }
@@ -721,7 +717,7 @@ int checkExperiment(const std::vector<std::string>& arguments) {
             return failed(target + " did not compile, but this experiment is one that does:\n" +
                           messages);
         }
-        if (!Regex(stated, Regex::Grammar::extended).search(messages)) {
+        if (!Pattern(stated).foundIn(messages)) {
             return failed(target + " compiled, but without the stated warning: nothing in the " +
                           "compiler's message matches\n  " + stated + "\n" + messages);
         }
@@ -754,7 +750,7 @@ int checkExperiment(const std::vector<std::string>& arguments) {
                           ", but the sanitizers should have stopped it with a report matching\n  " +
                           stated + "\n" + outcome.errors);
         }
-        if (!Regex(stated, Regex::Grammar::extended).search(outcome.errors)) {
+        if (!Pattern(stated).foundIn(outcome.errors)) {
             return failed(target + " stopped (" + status + ") with input " + shownInput +
                           ", but not for the stated reason: nothing in what it wrote to " +
                           "standard error matches\n  " + stated + "\n" + outcome.errors);

@@ -21,7 +21,7 @@ struct Experiment {
     std::string source;     // the program's file, from the project's folder
     std::string copy;       // the changed copy, in the build tree
     std::string sanitized;  // for undefined: yes where the compiler has the sanitizers, else no
-    std::string pattern;    // for fails: what the compiler's message must match, line by line
+    std::string pattern;    // for fails: what the compiler's messages must match
     std::string summary;    // the first sentence of its entry in the Try paragraph
     std::string lesson;     // the rest of it
     std::string stale;      // why it cannot be made as the source stands

@@ -161,13 +161,6 @@ TEST(ToolCheck, SaysWhichSessionsPassed) {
               lessons::passedWords(sessions, false) + " The given lines are as they were given.");
 }
 
-TEST(ToolCheck, ReadsATestsPatternAsCMakeDoes) {
-    // CMake's "." matches a line end too; an escaped one, or one in brackets, is a dot.
-    EXPECT_EQ(lessons::ecmaScriptPattern("a.*b\\.c[.]"), "a[\\s\\S]*b\\.c[.]");
-    EXPECT_EQ(lessons::ecmaScriptPattern("[]x.]."), "[\\]x.][\\s\\S]");
-    EXPECT_EQ(lessons::ecmaScriptPattern("[^].]."), "[^\\].][\\s\\S]");
-}
-
 TEST(ToolCheck, FoldsItsWordsBetweenWordsWithin100Columns) {
     const std::string word(30, 'w');
     const std::string line = "./run: " + word + " " + word + " " + word + " " + word;
