@@ -1,20 +1,21 @@
 #include "catalogue.h"
 
+#include <array>
 #include <utility>
 
 namespace lessons {
 
 namespace {
 
-constexpr std::pair<Where, std::string_view> whereNames[] = {
+constexpr std::array<std::pair<Where, std::string_view>, 5> whereNames = {{
     {Where::error, "error"},
     {Where::semicolon, "semicolon"},
     {Where::unclosedBrace, "unclosed-brace"},
     {Where::extraBrace, "extra-brace"},
     {Where::initializerList, "initializer-list"},
-};
+}};
 
-constexpr std::pair<Edit, std::string_view> editNames[] = {
+constexpr std::array<std::pair<Edit, std::string_view>, 10> editNames = {{
     {Edit::none, ""},
     {Edit::semicolon, "semicolon"},
     {Edit::std, "std"},
@@ -25,10 +26,11 @@ constexpr std::pair<Edit, std::string_view> editNames[] = {
     {Edit::braceDrop, "brace-drop"},
     {Edit::publicBase, "public"},
     {Edit::paren, "paren"},
-};
+}};
 
 template <typename Kind, std::size_t count>
-std::string_view nameIn(const std::pair<Kind, std::string_view> (&names)[count], Kind kind) {
+std::string_view nameIn(const std::array<std::pair<Kind, std::string_view>, count>& names,
+                        Kind kind) {
     for (const auto& [one, name] : names) {
         if (one == kind) {
             return name;
@@ -38,7 +40,7 @@ std::string_view nameIn(const std::pair<Kind, std::string_view> (&names)[count],
 }
 
 template <typename Kind, std::size_t count>
-std::optional<Kind> kindIn(const std::pair<Kind, std::string_view> (&names)[count],
+std::optional<Kind> kindIn(const std::array<std::pair<Kind, std::string_view>, count>& names,
                            std::string_view name) {
     for (const auto& [kind, one] : names) {
         if (one == name) {
@@ -50,7 +52,7 @@ std::optional<Kind> kindIn(const std::pair<Kind, std::string_view> (&names)[coun
 
 // The names of the table, apart by commas, for a teacher who gave another.
 template <typename Kind, std::size_t count>
-std::string listed(const std::pair<Kind, std::string_view> (&names)[count]) {
+std::string listed(const std::array<std::pair<Kind, std::string_view>, count>& names) {
     std::string list;
     for (const auto& [kind, name] : names) {
         if (!name.empty()) {

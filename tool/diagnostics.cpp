@@ -1,5 +1,6 @@
 #include "diagnostics.h"
 
+#include <array>
 #include <limits>
 
 namespace lessons {
@@ -37,12 +38,12 @@ struct Kind {
     std::string_view word;
     Severity severity;
 };
-constexpr Kind kinds[] = {
+constexpr std::array<Kind, 4> kinds = {{
     {"fatal error", Severity::fatalError},
     {"error", Severity::error},
     {"warning", Severity::warning},
     {"note", Severity::note},
-};
+}};
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "mends.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -406,13 +407,17 @@ std::optional<Edited> addConst(const Request& request) {
 
 using EditMaker = std::optional<Edited> (*)(const Request&);
 
-constexpr std::pair<Edit, EditMaker> editMakers[] = {
-    {Edit::semicolon, addSemicolon}, {Edit::std, addStd},
-    {Edit::include, includeHeader},  {Edit::constDrop, dropConst},
-    {Edit::constAdd, addConst},      {Edit::braceAdd, addBrace},
-    {Edit::braceDrop, dropBrace},    {Edit::publicBase, makeBasePublic},
+constexpr std::array<std::pair<Edit, EditMaker>, 9> editMakers = {{
+    {Edit::semicolon, addSemicolon},
+    {Edit::std, addStd},
+    {Edit::include, includeHeader},
+    {Edit::constDrop, dropConst},
+    {Edit::constAdd, addConst},
+    {Edit::braceAdd, addBrace},
+    {Edit::braceDrop, dropBrace},
+    {Edit::publicBase, makeBasePublic},
     {Edit::paren, addParenthesis},
-};
+}};
 
 }  // namespace
 
@@ -425,7 +430,7 @@ std::string provenMend(const Entry& entry, const Diagnostic& d, const EditPlace&
     if (!prove) {
         return "";
     }
-    const auto maker = std::find_if(std::begin(editMakers), std::end(editMakers),
+    const auto maker = std::find_if(editMakers.begin(), editMakers.end(),
                                     [&entry](const auto& one) { return one.first == entry.prove; });
     const Request request{entry, d, place, lines, gcc};
     const std::optional<Edited> edited = maker->second(request);

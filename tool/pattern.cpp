@@ -70,7 +70,7 @@ private:
         const int depth = depth_;
         Node node = atom();
         for (;;) {
-            Node::Type type;
+            Node::Type type = Node::Type::any;
             if (ahead('*')) {
                 type = Node::Type::any;
             } else if (ahead('+')) {
@@ -260,50 +260,69 @@ Pattern::Pattern(std::string_view pattern) {
     first_ = firstBytes(steps_);
 }
 
-bool Pattern::foundIn(std::string_view text) const {
-    // The steps that the ways alive stand at, before the byte at `at`; a way is added once for
-    // each position (seen), however many ways lead to it.
-    std::vector<std::size_t> alive;
-    std::vector<std::size_t> next;
-    std::vector<std::size_t> seen(steps_.size(), 0);
-    std::vector<std::size_t> pending;
-    std::size_t generation = 0;
-    bool found = false;
-    const auto follow = [&](std::vector<std::size_t>& list, std::size_t from, std::size_t at) {
-        pending.push_back(from);
-        while (!pending.empty() && !found) {
-            const std::size_t step = pending.back();
-            pending.pop_back();
-            if (seen[step] == generation) {
+namespace {
+
+// The ways of the automaton through a text, all at once: the steps each stands at before a
+// byte, each step once however many ways lead to it.
+class Ways {
+public:
+    Ways(const std::vector<Pattern::Step>& steps, std::string_view text)
+        : steps_(steps), text_(text), seen_(steps.size(), 0) {}
+
+    bool found() const { return found_; }
+
+    // A new byte: the steps reached from now on count afresh.
+    void next() { ++generation_; }
+
+    // The steps that `from` leads to without taking a byte, where the text's byte `at` is next:
+    // those that take a byte go to `list`, and a match is found.
+    void follow(std::vector<std::size_t>& list, std::size_t from, std::size_t at) {
+        pending_.push_back(from);
+        while (!pending_.empty() && !found_) {
+            const std::size_t step = pending_.back();
+            pending_.pop_back();
+            if (seen_[step] == generation_) {
                 continue;
             }
-            seen[step] = generation;
-            switch (steps_[step].kind) {
+            seen_[step] = generation_;
+            const Pattern::Step& one = steps_[step];
+            switch (one.kind) {
             case Kind::byte: list.push_back(step); break;
-            case Kind::match: found = true; break;
+            case Kind::match: found_ = true; break;
             case Kind::split:
-                pending.push_back(steps_[step].next);
-                pending.push_back(step + 1);
+                pending_.push_back(one.next);
+                pending_.push_back(step + 1);
                 break;
-            case Kind::jump: pending.push_back(steps_[step].next); break;
+            case Kind::jump: pending_.push_back(one.next); break;
             case Kind::start:
-                if (at == 0) {
-                    pending.push_back(step + 1);
-                }
-                break;
             case Kind::end:
-                if (at == text.size()) {
-                    pending.push_back(step + 1);
+                if (at == (one.kind == Kind::start ? 0 : text_.size())) {
+                    pending_.push_back(step + 1);
                 }
                 break;
             }
         }
-        pending.clear();
-    };
-    generation = 1;
-    follow(alive, 0, 0);
+        pending_.clear();
+    }
+
+private:
+    const std::vector<Pattern::Step>& steps_;
+    std::string_view text_;
+    std::vector<std::size_t> seen_;
+    std::vector<std::size_t> pending_;
+    std::size_t generation_ = 1;
+    bool found_ = false;
+};
+
+}  // namespace
+
+bool Pattern::foundIn(std::string_view text) const {
+    Ways ways(steps_, text);
+    std::vector<std::size_t> alive;
+    std::vector<std::size_t> next;
+    ways.follow(alive, 0, 0);
     bool fresh = false;  // alive holds only the ways begun at `at`, past the first byte
-    for (std::size_t at = 0; at < text.size() && !found; ++at) {
+    for (std::size_t at = 0; at < text.size() && !ways.found(); ++at) {
         if (fresh) {
             // No way is alive but those just begun: the bytes up to the next one that can
             // begin a match cannot.
@@ -311,26 +330,26 @@ bool Pattern::foundIn(std::string_view text) const {
                 ++at;
             }
             if (at == text.size()) {
-                ++generation;
-                follow(next, 0, at);  // a match of nothing at the end, as of `$`
+                ways.next();
+                ways.follow(next, 0, at);  // a match of nothing at the end, as of `$`
                 break;
             }
         }
         const auto byte = static_cast<unsigned char>(text[at]);
-        ++generation;
+        ways.next();
         next.clear();
         bool moved = false;
         for (const std::size_t step : alive) {
             if (steps_[step].bytes.test(byte)) {
-                follow(next, step + 1, at + 1);
+                ways.follow(next, step + 1, at + 1);
                 moved = true;
             }
         }
-        follow(next, 0, at + 1);  // a match may begin at any byte
+        ways.follow(next, 0, at + 1);  // a match may begin at any byte
         alive.swap(next);
         fresh = !moved;
     }
-    return found;
+    return ways.found();
 }
 
 }  // namespace lessons

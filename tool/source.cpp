@@ -158,6 +158,58 @@ std::string withoutLiterals(std::string_view line) {
     return kept;
 }
 
+namespace {
+
+// A line of code, its comments and literals gone already, in a few words.
+CodeLine codeLine(const std::string& line) {
+    const std::string content = stripped(line);
+    CodeLine record;
+    if (content.empty()) {
+        return record;
+    }
+    record.empty = false;
+    for (std::size_t at = 0; at < line.size() && isBlank(line[at]); ++at) {
+        if (line[at] == '\t') {
+            record.indent = (record.indent / 8 + 1) * 8;
+            ++record.tabs;
+        } else {
+            ++record.indent;
+        }
+        ++record.bytes;
+    }
+    for (const char c : content) {
+        if (c == '{' || c == '}') {
+            record.braces += c;
+        }
+    }
+    const char last = content.back();
+    if (last == ';') {
+        record.last = 'S';
+    } else if (std::string_view("{}:,)").find(last) != std::string_view::npos) {
+        record.last = last;
+    }
+    if (content[0] == '#') {
+        record.flags += 'P';
+    }
+    if (isCaseLabel(content)) {
+        record.flags += "LK";
+    } else if (isAccessLabel(content)) {
+        record.flags += 'L';
+    }
+    if (hasSwitch(content)) {
+        record.flags += 'W';
+    }
+    if (opensNamespace(content)) {
+        record.flags += 'N';
+    }
+    if (content[0] == '}') {
+        record.flags += 'C';
+    }
+    return record;
+}
+
+}  // namespace
+
 std::vector<CodeLine> readCode(const std::vector<std::string>& lines) {
     std::vector<CodeLine> code;
     bool inComment = false;
@@ -176,51 +228,7 @@ std::vector<CodeLine> readCode(const std::vector<std::string>& lines) {
             line = line.substr(0, open);
             inComment = true;
         }
-        const std::string content = stripped(line);
-        CodeLine record;
-        if (content.empty()) {
-            code.push_back(record);
-            continue;
-        }
-        record.empty = false;
-        for (std::size_t at = 0; at < line.size() && isBlank(line[at]); ++at) {
-            if (line[at] == '\t') {
-                record.indent = (record.indent / 8 + 1) * 8;
-                ++record.tabs;
-            } else {
-                ++record.indent;
-            }
-            ++record.bytes;
-        }
-        for (const char c : content) {
-            if (c == '{' || c == '}') {
-                record.braces += c;
-            }
-        }
-        const char last = content.back();
-        if (last == ';') {
-            record.last = 'S';
-        } else if (std::string_view("{}:,)").find(last) != std::string_view::npos) {
-            record.last = last;
-        }
-        if (content[0] == '#') {
-            record.flags += 'P';
-        }
-        if (isCaseLabel(content)) {
-            record.flags += "LK";
-        } else if (isAccessLabel(content)) {
-            record.flags += 'L';
-        }
-        if (hasSwitch(content)) {
-            record.flags += 'W';
-        }
-        if (opensNamespace(content)) {
-            record.flags += 'N';
-        }
-        if (content[0] == '}') {
-            record.flags += 'C';
-        }
-        code.push_back(record);
+        code.push_back(codeLine(line));
     }
     return code;
 }
