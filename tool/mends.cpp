@@ -180,7 +180,7 @@ std::optional<Edited> includeHeader(const Request& request) {
     Edited edited{
         request.d.line, std::nullopt, {}, replaced(request.entry.mend, "@HEADER@", shown)};
     for (const std::string& one : headers) {
-        edited.options.push_back("-include");
+        edited.options.emplace_back("-include");
         edited.options.push_back(one);
     }
     return edited;
@@ -430,8 +430,9 @@ std::string provenMend(const Entry& entry, const Diagnostic& d, const EditPlace&
     if (!prove) {
         return "";
     }
-    const auto maker = std::find_if(editMakers.begin(), editMakers.end(),
-                                    [&entry](const auto& one) { return one.first == entry.prove; });
+    const auto* const maker =
+        std::find_if(editMakers.begin(), editMakers.end(),
+                     [&entry](const auto& one) { return one.first == entry.prove; });
     const Request request{entry, d, place, lines, gcc};
     const std::optional<Edited> edited = maker->second(request);
     if (!edited) {
