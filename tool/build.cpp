@@ -1,6 +1,6 @@
 #include "build.h"
 
-#include "messages.h"
+#include "diagnostics.h"
 #include "paths.h"
 #include "process.h"
 #include "say.h"

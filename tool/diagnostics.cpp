@@ -45,6 +45,51 @@ constexpr std::array<Kind, 4> kinds = {{
     {"note", Severity::note},
 }};
 
+// The byte after the digits from `at` on; `at` itself where there are none.
+std::size_t afterDigits(std::string_view text, std::size_t at) {
+    while (at < text.size() && isDigit(text[at])) {
+        ++at;
+    }
+    return at;
+}
+
+// Ninja's "[3/7] " before a line of its progress.
+bool isProgress(std::string_view line) {
+    if (!startsWith(line, "[")) {
+        return false;
+    }
+    const std::size_t slash = afterDigits(line, 1);
+    if (slash == 1 || line.substr(slash, 1) != "/") {
+        return false;
+    }
+    const std::size_t close = afterDigits(line, slash + 1);
+    return close > slash + 1 && line.substr(close, 2) == "] ";
+}
+
+// The line without the linker's object files, which live in the build tree: each word (between
+// blanks) that ends in ".o:", holds "CMakeFiles/" before that and has a blank after it goes,
+// with that blank.
+std::string withoutObjectFiles(std::string_view line) {
+    std::string kept;
+    std::size_t begin = 0;
+    while (begin < line.size()) {
+        const std::size_t end = line.find(' ', begin);
+        if (end == std::string_view::npos) {
+            kept += line.substr(begin);
+            break;
+        }
+        const std::string_view word = line.substr(begin, end - begin);
+        const std::size_t folder = word.find("CMakeFiles/");
+        const bool object = word.size() >= 3 && word.substr(word.size() - 3) == ".o:" &&
+                            folder != std::string_view::npos && folder + 11 <= word.size() - 3;
+        if (!object) {
+            kept += line.substr(begin, end + 1 - begin);
+        }
+        begin = end + 1;
+    }
+    return kept;
+}
+
 }  // namespace
 
 std::vector<std::string_view> messageLines(std::string_view messages) {
@@ -59,6 +104,32 @@ std::vector<std::string_view> messageLines(std::string_view messages) {
         messages.remove_prefix(end == std::string_view::npos ? messages.size() : end + 1);
     }
     return lines;
+}
+
+std::string compilerMessages(std::string_view log, std::string_view prefix) {
+    std::string out;
+    int skip = 0;
+    for (const std::string_view read : messageLines(log)) {
+        // Ninja's "FAILED: target" and the command line after it.
+        if (startsWith(read, "FAILED: ")) {
+            skip = 2;
+        }
+        if (skip > 0) {
+            --skip;
+            continue;
+        }
+        if (read.empty() || startsWith(read, "ninja: ") || isProgress(read)) {
+            continue;
+        }
+        std::string line = withoutObjectFiles(read);
+        if (!prefix.empty()) {
+            for (std::size_t at; (at = line.find(prefix)) != std::string::npos;) {
+                line.erase(at, prefix.size());
+            }
+        }
+        out += line + '\n';
+    }
+    return out;
 }
 
 std::optional<Located> readLocated(std::string_view line) {

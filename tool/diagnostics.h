@@ -1,5 +1,6 @@
 // The compiler's messages read into diagnostics: the one reader of what GCC and Clang write, for
-// ./run's tidying of the messages (tool/messages.h) and for the plain words (tool/explain.h).
+// ./run's tidying of the messages (tool/messages.h) and for the plain words (tool/explain.h),
+// and the messages taken out of a build log in the first place.
 // By hand, byte by byte, without recursion: a message that names a template, or quotes a long
 // line of a learner's code, can be a megabyte on one line.
 #pragma once
@@ -14,6 +15,11 @@ namespace lessons {
 // The lines of the messages without their line ends, and without the CR before one (as a
 // Windows compiler writes them) or at the very end; a last line without a line end is a line.
 std::vector<std::string_view> messageLines(std::string_view messages);
+
+// The compiler's own messages in a build log, without the build tool's progress lines, command
+// lines and summaries, and with `prefix` cut from the file names (and the linker's object files,
+// which live in the build tree, cut from its messages). Each line ends with a line end.
+std::string compilerMessages(std::string_view log, std::string_view prefix);
 
 // A line "<file>:<line>:<column>: <kind>: <message>", where kind is one of these.
 enum class Severity { note, warning, error, fatalError };

@@ -141,70 +141,7 @@ std::string cut(const std::vector<std::string_view>& lines) {
     return out + counts;
 }
 
-// Ninja's "[3/7] " before a line of its progress.
-bool isProgress(std::string_view line) {
-    if (!startsWith(line, "[")) {
-        return false;
-    }
-    const std::size_t slash = afterDigits(line, 1);
-    if (slash == 1 || line.substr(slash, 1) != "/") {
-        return false;
-    }
-    const std::size_t close = afterDigits(line, slash + 1);
-    return close > slash + 1 && line.substr(close, 2) == "] ";
-}
-
-// The line without the linker's object files, which live in the build tree: each word (between
-// blanks) that ends in ".o:", holds "CMakeFiles/" before that and has a blank after it goes,
-// with that blank.
-std::string withoutObjectFiles(std::string_view line) {
-    std::string kept;
-    std::size_t begin = 0;
-    while (begin < line.size()) {
-        const std::size_t end = line.find(' ', begin);
-        if (end == std::string_view::npos) {
-            kept += line.substr(begin);
-            break;
-        }
-        const std::string_view word = line.substr(begin, end - begin);
-        const std::size_t folder = word.find("CMakeFiles/");
-        const bool object = word.size() >= 3 && word.substr(word.size() - 3) == ".o:" &&
-                            folder != std::string_view::npos && folder + 11 <= word.size() - 3;
-        if (!object) {
-            kept += line.substr(begin, end + 1 - begin);
-        }
-        begin = end + 1;
-    }
-    return kept;
-}
-
 }  // namespace
-
-std::string compilerMessages(std::string_view log, std::string_view prefix) {
-    std::string out;
-    int skip = 0;
-    for (const std::string_view read : messageLines(log)) {
-        // Ninja's "FAILED: target" and the command line after it.
-        if (startsWith(read, "FAILED: ")) {
-            skip = 2;
-        }
-        if (skip > 0) {
-            --skip;
-            continue;
-        }
-        if (read.empty() || startsWith(read, "ninja: ") || isProgress(read)) {
-            continue;
-        }
-        std::string line = withoutObjectFiles(read);
-        if (!prefix.empty()) {
-            for (std::size_t at; (at = line.find(prefix)) != std::string::npos;) {
-                line.erase(at, prefix.size());
-            }
-        }
-        out += line + '\n';
-    }
-    return out;
-}
 
 std::string tidyMessages(std::string_view messages) {
     std::set<std::string> seen;
