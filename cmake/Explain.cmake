@@ -12,9 +12,9 @@
 
 # The kinds of place an entry may point to; see explain/CMakeLists.txt.
 set(lessons_explain_places error semicolon unclosed-brace extra-brace initializer-list)
-# The edits that an entry's mend may be proven by; see explain/CMakeLists.txt.
-set(lessons_explain_edits
-    semicolon std include const-drop const-add brace-add brace-drop public paren)
+# The edits that an entry's mend may be proven by (PROVE) are lessons' own (tool/catalogue.h):
+# it reads each when it reads the catalogue, and an edit it does not know fails every Explain
+# test with the entry's name.
 
 # lessons_explain(<id> [ANY_ERROR] [GCC <pattern>] [CLANG <pattern>] MEANS <words>
 #                 [WHERE <place>] [PROVE <edit> [GUESS]] MEND <words> EXAMPLE <program>)
@@ -155,9 +155,7 @@ function(lessons_explain_tests)
             endif()
             get_property(edit GLOBAL PROPERTY LESSONS_EXPLAIN_${id}_PROVE)
             get_property(guess GLOBAL PROPERTY LESSONS_EXPLAIN_${id}_GUESS)
-            if(NOT "${edit}" STREQUAL "" AND NOT edit IN_LIST lessons_explain_edits)
-                message(FATAL_ERROR "${where}: PROVE is one of ${lessons_explain_edits}")
-            elseif(guess AND "${edit}" STREQUAL "")
+            if(guess AND "${edit}" STREQUAL "")
                 message(FATAL_ERROR "${where}: GUESS goes with PROVE")
             endif()
             foreach(part IN ITEMS MEANS MEND)

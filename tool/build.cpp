@@ -1,9 +1,8 @@
 #include "build.h"
 
-#include "messages.h"
+#include "diagnostics.h"
 #include "paths.h"
 #include "process.h"
-#include "regex.h"
 #include "say.h"
 #include "text.h"
 
@@ -103,13 +102,28 @@ std::vector<std::string> presetOptions(const std::string& preset) {
     return {};
 }
 
-// True where the build log shows that the build tool compiled something.
+// The byte after the digits from `at` on.
+std::size_t afterDigits(std::string_view text, std::size_t at) {
+    while (at < text.size() && text[at] >= '0' && text[at] <= '9') {
+        ++at;
+    }
+    return at;
+}
+
+// True where the build log shows that the build tool compiled something: a line of Ninja's
+// progress, "[3/7] Building CXX object ...".
 bool compiledAnything(const std::string& log) {
-    static const Regex building(R"(^\[[0-9]*/[0-9]*\] Building)");
     std::istringstream lines(log);
     for (std::string line; std::getline(lines, line);) {
-        if (building.search(line)) {
-            return true;
+        if (line.rfind('[', 0) != 0) {
+            continue;
+        }
+        const std::size_t slash = afterDigits(line, 1);
+        if (slash < line.size() && line[slash] == '/') {
+            const std::size_t close = afterDigits(line, slash + 1);
+            if (line.compare(close, 10, "] Building") == 0) {
+                return true;
+            }
         }
     }
     return false;
@@ -161,14 +175,28 @@ void needTools() {
 
 bool cmakeReadsPresets() {
     const Outcome outcome = run(toolCommand("cmake", {"--version"}));
-    static const Regex version(R"(^cmake version ([0-9]+)\.([0-9]+))");
-    Groups found;
-    if (!version.search(outcome.output, found)) {
+    // "cmake version 3.25.1" first.
+    const std::string& said = outcome.output;
+    const std::string start = "cmake version ";
+    if (said.rfind(start, 0) != 0) {
         return false;
     }
-    const int major = std::stoi(found[1]);
-    const int minor = std::stoi(found[2]);
-    return major > 3 || (major == 3 && minor >= 25);
+    // The number at `at`, no larger than a million; `at` left after its digits.
+    const auto number = [&said](std::size_t& at) {
+        long value = 0;
+        for (; at < said.size() && said[at] >= '0' && said[at] <= '9'; ++at) {
+            value = std::min(value * 10 + (said[at] - '0'), 1'000'000L);
+        }
+        return value;
+    };
+    std::size_t at = start.size();
+    const long major = number(at);
+    if (at == start.size() || at == said.size() || said[at] != '.') {
+        return false;
+    }
+    const std::size_t dot = ++at;
+    const long minor = number(at);
+    return at > dot && (major > 3 || (major == 3 && minor >= 25));
 }
 
 void quietly(const fs::path& root, const std::vector<std::string>& words) {

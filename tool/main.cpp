@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "explain.h"
+#include "explain_checks.h"
 #include "making.h"
 #include "paths.h"
 #include "programs.h"

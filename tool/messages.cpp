@@ -1,10 +1,10 @@
 #include "messages.h"
 
+#include "diagnostics.h"
 #include "explain.h"
 
 #include "paths.h"
 #include "process.h"
-#include "regex.h"
 #include "say.h"
 
 #include <chrono>
@@ -20,180 +20,149 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The lines of a text, without their line ends (a CRLF's CR included, as a Windows build tool
-// writes them); a last line without a line end is a line too.
-std::vector<std::string> linesOf(std::string_view text) {
-    std::vector<std::string> lines;
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        std::string line(text.substr(0, end));
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-        }
-        lines.push_back(std::move(line));
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    }
-    return lines;
+bool startsWith(std::string_view text, std::string_view start) {
+    return text.substr(0, start.size()) == start;
 }
 
-bool matches(const std::string& line, const Regex& pattern) {
-    return pattern.search(line);
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
 }
 
-// tidyMessages' state, line by line: the diagnostic gathered so far, and what was seen before it.
-class Tidier {
-public:
-    void add(const std::string& line) {
-        static const Regex context(R"(^[^ ].*: (In .*|At global scope):$)");
-        static const Regex included("^In file included from ");
-        static const Regex diagnostic(R"(^[^ ].*:[0-9]+:[0-9]+: (fatal error|error|warning): )");
-        static const Regex error(": (fatal error|error): ");
-        if (matches(line, context) && !matches(line, included)) {
-            flush();
-            lines_.push_back(line);
-            return;
-        }
-        if (matches(line, diagnostic)) {
-            // A diagnostic after GCC's "In function ...:" line belongs to it; any other ends
-            // the one before.
-            if (hasDiagnostic_ || (!lines_.empty() && !matches(lines_.front(), context))) {
-                flush();
-            }
-            hasDiagnostic_ = true;
-            isError_ = matches(line, error);
-        }
-        lines_.push_back(line);
+// The byte after the digits from `at` on; `at` itself where there are none.
+std::size_t afterDigits(std::string_view text, std::size_t at) {
+    while (at < text.size() && isDigit(text[at])) {
+        ++at;
     }
+    return at;
+}
 
-    std::string finish() {
-        flush();
-        return out_;
+// Whether a line holds ": note:", blanks and `then`: a note, or a candidate's note.
+bool holdsNote(std::string_view line, std::string_view then = "") {
+    const std::string_view note = ": note: ";
+    if (then.empty()) {
+        return line.find(note) != std::string_view::npos;
     }
-
-private:
-    static constexpr int keep = 3;
-
-    void flush() {
-        if (lines_.empty()) {
-            return;
+    for (auto at = line.find(note); at != std::string_view::npos; at = line.find(note, at + 1)) {
+        const std::size_t words = line.find_first_not_of(' ', at + note.size() - 1);
+        if (words != std::string_view::npos && line.substr(words, then.size()) == then) {
+            return true;
         }
-        std::string text;
-        for (const std::string& line : lines_) {
-            text += line + '\n';
-        }
-        if (seen_.insert(text).second) {
-            out_ += cut();
-        }
-        lines_.clear();
-        hasDiagnostic_ = false;
     }
+    return false;
+}
 
-    // Whether the first note from line `at` on is one of the candidates: the lines that tell
-    // where a candidate stands ("In file included from ...") come before its note.
-    bool nextNoteIsCandidate(std::size_t at) const {
-        static const Regex note(": note: ");
-        static const Regex candidate(": note: +candidate");
-        for (; at < lines_.size(); ++at) {
-            if (matches(lines_[at], note)) {
-                return matches(lines_[at], candidate);
+bool isCandidate(std::string_view line) {
+    return holdsNote(line, "candidate");
+}
+
+bool isIncludedFrom(std::string_view line) {
+    return startsWith(line, "In file included from ");
+}
+
+// Clang's count at the end: "2 errors generated.", "1 warning and 1 error generated.".
+bool isCount(std::string_view line) {
+    // "<digits> error" or "<digits> warning", with an `s` or not; the byte after them.
+    const auto counted = [line](std::size_t at, bool warnings) -> std::size_t {
+        const std::size_t digits = at;
+        at = afterDigits(line, at);
+        if (at == digits || line.substr(at, 1) != " ") {
+            return std::string_view::npos;
+        }
+        ++at;
+        for (const std::string_view word : {"error", "warning"}) {
+            if ((warnings || word == "error") && line.substr(at, word.size()) == word) {
+                at += word.size();
+                return line.substr(at, 1) == "s" ? at + 1 : at;
             }
         }
+        return std::string_view::npos;
+    };
+    std::size_t at = counted(0, true);
+    if (at == std::string_view::npos) {
         return false;
     }
-
-    // The diagnostic with its candidates after the first few left out, unless it is the first
-    // error, which is shown whole. Clang's count of errors, which it ends with, stays at the end.
-    std::string cut() {
-        std::string whole;
-        for (const std::string& line : lines_) {
-            whole += line + '\n';
+    if (line.substr(at, 5) == " and ") {
+        at = counted(at + 5, false);
+        if (at == std::string_view::npos) {
+            return false;
         }
-        if (isError_ && errorsSeen_++ == 0) {
-            return whole;
-        }
-        static const Regex included("^In file included from ");
-        static const Regex candidate(": note: +candidate");
-        static const Regex generated(
-            R"(^[0-9]+ (errors?|warnings?)( and [0-9]+ errors?)? generated\.$)");
-        std::string out;
-        std::string counts;
-        int candidates = 0;
-        int left = 0;
-        bool prefixed = false;
-        for (std::size_t at = 0; at < lines_.size(); ++at) {
-            const std::string& line = lines_[at];
-            if (matches(line, included) && nextNoteIsCandidate(at)) {
-                ++candidates;
-                prefixed = true;
-            } else if (matches(line, candidate)) {
-                if (!prefixed) {
-                    ++candidates;
-                }
-                prefixed = false;
-            }
-            if (matches(line, generated)) {
-                counts += line + '\n';
-                continue;
-            }
-            if (candidates > keep) {
-                if (matches(line, candidate)) {
-                    ++left;
-                }
-                continue;
-            }
-            out += line + '\n';
-        }
-        if (left > 0) {
-            out += "./run: " + std::to_string(left) +
-                   " more candidates left out (--full shows them all)\n";
-        }
-        return out + counts;
     }
+    return line.substr(at) == " generated.";
+}
 
-    std::vector<std::string> lines_;
-    std::set<std::string> seen_;
-    bool hasDiagnostic_ = false;
-    bool isError_ = false;  // whether the last error or warning read is an error
-    int errorsSeen_ = 0;
-    std::string out_;
-};
+// Whether the first note from line `at` on is one of the candidates: the lines that tell where
+// a candidate stands ("In file included from ...") come before its note.
+bool nextNoteIsCandidate(const std::vector<std::string_view>& lines, std::size_t at) {
+    for (; at < lines.size(); ++at) {
+        if (holdsNote(lines[at])) {
+            return isCandidate(lines[at]);
+        }
+    }
+    return false;
+}
+
+// A part of the messages with its candidates after the first few left out. Clang's count of
+// errors, which it ends with, stays at the end.
+std::string cut(const std::vector<std::string_view>& lines) {
+    constexpr int keep = 3;
+    std::string out;
+    std::string counts;
+    int candidates = 0;
+    int left = 0;
+    bool prefixed = false;
+    for (std::size_t at = 0; at < lines.size(); ++at) {
+        const std::string_view line = lines[at];
+        const bool candidate = isCandidate(line);
+        if (isIncludedFrom(line) && nextNoteIsCandidate(lines, at)) {
+            ++candidates;
+            prefixed = true;
+        } else if (candidate) {
+            if (!prefixed) {
+                ++candidates;
+            }
+            prefixed = false;
+        }
+        if (isCount(line)) {
+            counts += std::string(line) + '\n';
+            continue;
+        }
+        if (candidates > keep) {
+            if (candidate) {
+                ++left;
+            }
+            continue;
+        }
+        out += std::string(line) + '\n';
+    }
+    if (left > 0) {
+        out += "./run: " + std::to_string(left) +
+               " more candidates left out (--full shows them all)\n";
+    }
+    return out + counts;
+}
 
 }  // namespace
 
-std::string compilerMessages(std::string_view log, std::string_view prefix) {
-    static const Regex progress(R"(^\[[0-9]+/[0-9]+\] )");
-    static const Regex objectFile(R"([^ ]*CMakeFiles/[^ ]*\.o: )");
+std::string tidyMessages(std::string_view messages) {
+    std::set<std::string> seen;
+    bool isError = false;  // whether the last error or warning read is an error
+    int errorsSeen = 0;
     std::string out;
-    int skip = 0;
-    for (std::string line : linesOf(log)) {
-        // Ninja's "FAILED: target" and the command line after it.
-        if (line.rfind("FAILED: ", 0) == 0) {
-            skip = 2;
+    for (const MessagePart& part : messageParts(messages)) {
+        if (part.head) {
+            isError = part.head->severity != Severity::warning;
         }
-        if (skip > 0) {
-            --skip;
-            continue;
+        std::string whole;
+        for (const std::string_view line : part.lines) {
+            whole += std::string(line) + '\n';
         }
-        if (line.empty() || line.rfind("ninja: ", 0) == 0 || progress.search(line)) {
-            continue;
+        if (!seen.insert(whole).second) {
+            continue;  // a repeat, word for word
         }
-        line = objectFile.replace(line, "");
-        if (!prefix.empty()) {
-            for (std::size_t at; (at = line.find(prefix)) != std::string::npos;) {
-                line.erase(at, prefix.size());
-            }
-        }
-        out += line + '\n';
+        // The first error is shown whole.
+        out += isError && errorsSeen++ == 0 ? whole : cut(part.lines);
     }
     return out;
-}
-
-std::string tidyMessages(std::string_view messages) {
-    Tidier tidier;
-    for (const std::string& line : linesOf(messages)) {
-        tidier.add(line);
-    }
-    return tidier.finish();
 }
 
 void printMessages(const Compiled& compiled, bool full) {

@@ -8,13 +8,9 @@
 #include <string_view>
 
 #include "tool/build.h"
+#include "tool/diagnostics.h"
 
 namespace lessons {
-
-// The compiler's own messages in a build log, without the build tool's progress lines, command
-// lines and summaries, and with `prefix` cut from the file names (and the linker's object files,
-// which live in the build tree, cut from its messages). Each line ends with a line end.
-std::string compilerMessages(std::string_view log, std::string_view prefix);
 
 // The messages with less noise before the plain words. A diagnostic that the compiler repeats
 // word for word (GCC repeats a warning in a constructor once for each of the constructors it

@@ -1,11 +1,11 @@
 #include "sanitizer.h"
 
 #include "paths.h"
-#include "regex.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <optional>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -56,39 +56,134 @@ bool isShadowLine(std::string_view line) {
     return end != 4 && end != std::string_view::npos && line[end] == ':';
 }
 
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+bool isHexDigit(char c) {
+    return isDigit(c) || (c >= 'a' && c <= 'f');
+}
+
+// The byte after the bytes from `at` on that `test` takes.
+std::size_t after(std::string_view text, std::size_t at, bool (*test)(char)) {
+    while (at < text.size() && test(text[at])) {
+        ++at;
+    }
+    return at;
+}
+
+// The length of the process number at the start of a line, "==8905==", or 0 for none.
+std::size_t processPrefix(std::string_view line) {
+    if (!startsWith(line, "==")) {
+        return 0;
+    }
+    const std::size_t end = after(line, 2, isDigit);
+    return end > 2 && line.substr(end, 2) == "==" ? end + 2 : 0;
+}
+
 // The line that says the process ends: "==8905==ABORTING".
 bool isAborting(std::string_view line) {
-    static const Regex aborting("^==[0-9]+==ABORTING.*");
-    return aborting.matches(line);
+    const std::size_t prefix = processPrefix(line);
+    return prefix > 0 && startsWith(line.substr(prefix), "ABORTING");
+}
+
+// Whether the text from `at` on is "0x" and hexadecimal digits, and then `then`; the byte after
+// them.
+std::size_t afterHex(std::string_view text, std::size_t at) {
+    if (text.substr(at, 2) != "0x") {
+        return std::string_view::npos;
+    }
+    const std::size_t end = after(text, at + 2, isHexDigit);
+    return end > at + 2 ? end : std::string_view::npos;
+}
+
+// The machine's registers at the end of a line: " at pc 0x.. bp 0x.. sp 0x..".
+std::size_t registersAt(std::string_view line) {
+    for (std::size_t at = line.find(" at pc "); at != std::string_view::npos;
+         at = line.find(" at pc ", at + 1)) {
+        std::size_t next = at + 7;
+        for (const std::string_view then : {" bp ", " sp ", ""}) {
+            next = afterHex(line, next);
+            if (next == std::string_view::npos || line.substr(next, then.size()) != then) {
+                next = std::string_view::npos;
+                break;
+            }
+            next += then.size();
+        }
+        if (next == line.size()) {
+            return at;
+        }
+    }
+    return std::string_view::npos;
+}
+
+// The build's id at the end of a line: " (BuildId: 2790b6fc...)".
+std::size_t buildIdAt(std::string_view line) {
+    const std::string_view start = " (BuildId: ";
+    const std::size_t at = line.rfind(start);
+    if (at == std::string_view::npos || line.back() != ')') {
+        return std::string_view::npos;
+    }
+    const std::size_t end = after(line, at + start.size(), isHexDigit);
+    return end > at + start.size() && end + 1 == line.size() ? at : std::string_view::npos;
 }
 
 std::string withoutMachineDetails(std::string_view line) {
-    static const Regex process("^==[0-9]+==");
-    static const Regex registers(" at pc 0x[0-9a-f]+ bp 0x[0-9a-f]+ sp 0x[0-9a-f]+$");
-    static const Regex build(" \\(BuildId: [0-9a-f]+\\)$");
-    std::string text(line);
-    for (const Regex* pattern : {&process, &registers, &build}) {
-        text = pattern->replace(text, "", Regex::Replace::firstOnly);
+    line.remove_prefix(processPrefix(line));
+    if (const std::size_t at = registersAt(line); at != std::string_view::npos) {
+        line = line.substr(0, at);
     }
-    return text;
+    if (const std::size_t at = buildIdAt(line); at != std::string_view::npos) {
+        line = line.substr(0, at);
+    }
+    return std::string(line);
 }
 
-// The sanitizer's name for the first fault the report names: "stack-buffer-overflow", "SEGV",
-// "memory leaks", or UndefinedBehaviorSanitizer's words up to their first colon ("signed
-// integer overflow"). Empty where no line names one.
-std::string faultOf(const std::vector<std::string_view>& lines) {
-    static const Regex sanitizer(".*ERROR: [A-Za-z]*Sanitizer: ([A-Za-z-]*).*");
-    static const Regex runtime(".*runtime error: ([^:]*).*");
+bool isLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+bool isFaultByte(char c) {
+    return isLetter(c) || c == '-';
+}
+
+// The fault the first line that names one names: the sanitizer's name for it
+// ("stack-buffer-overflow", "SEGV", "memory leaks"), or UndefinedBehaviorSanitizer's words up
+// to their first colon ("signed integer overflow") with the words after it (" 2147483647 + 1
+// cannot be represented in type 'int'"). Empty where no line names one.
+struct Fault {
+    std::string name;
+    std::string detail;
+};
+
+Fault faultOf(const std::vector<std::string_view>& lines) {
     for (std::string_view line : lines) {
         if (contains(line, "ERROR: LeakSanitizer: detected memory leaks")) {
-            return "memory leaks";
+            return {"memory leaks", ""};
         }
-        Groups match;
-        if (sanitizer.matches(line, match) || runtime.matches(line, match)) {
-            return match[1];
+        // "ERROR: AddressSanitizer: <fault>", the last on the line.
+        const std::string_view error = "ERROR: ";
+        for (std::size_t at = line.rfind(error); at != std::string_view::npos;
+             at = at == 0 ? std::string_view::npos : line.rfind(error, at - 1)) {
+            const std::size_t name = at + error.size();
+            const std::size_t end = after(line, name, isLetter);
+            const std::string_view sanitizer = line.substr(name, end - name);
+            if (sanitizer.size() >= 9 && sanitizer.substr(sanitizer.size() - 9) == "Sanitizer" &&
+                line.substr(end, 2) == ": ") {
+                const std::size_t begin = end + 2;
+                return {std::string(line.substr(begin, after(line, begin, isFaultByte) - begin)),
+                        ""};
+            }
+        }
+        const std::string_view runtime = "runtime error: ";
+        if (const std::size_t at = line.rfind(runtime); at != std::string_view::npos) {
+            const std::string_view words = line.substr(at + runtime.size());
+            const std::size_t colon = std::min(words.find(':'), words.size());
+            return {std::string(words.substr(0, colon)),
+                    std::string(words.substr(std::min(colon + 1, words.size())))};
         }
     }
-    return "";
+    return {};
 }
 
 bool anyLine(const std::vector<std::string_view>& lines, bool (*test)(std::string_view)) {
@@ -138,19 +233,58 @@ void replaceAll(std::string& text, std::string_view from, std::string_view to) {
     }
 }
 
+// The number at `at` of UndefinedBehaviorSanitizer's words, "-2147483648" or "1": whether it
+// is negative, and the byte after it; none where there is no number.
+std::optional<std::pair<bool, std::size_t>> numberAt(std::string_view words, std::size_t at) {
+    const bool negative = words.substr(at, 1) == "-";
+    const std::size_t digits = at + (negative ? 1 : 0);
+    const std::size_t end = after(words, digits, isDigit);
+    if (end == digits) {
+        return std::nullopt;
+    }
+    return std::make_pair(negative, end);
+}
+
+// Whether a signed integer overflow's words, " -2147483648 - 1 cannot be represented in type
+// 'int'", tell of a result below the smallest value of the type: a sum of two negative numbers,
+// a negative number less a positive one, a product of a negative and a positive one. Any other
+// overflow is above the largest.
+bool belowTheSmallest(std::string_view detail) {
+    const std::size_t begin = std::min(detail.find_first_not_of(' '), detail.size());
+    const auto left = numberAt(detail, begin);
+    if (!left || detail.substr(left->second, 1) != " " || left->second + 3 > detail.size() ||
+        detail[left->second + 2] != ' ') {
+        return false;
+    }
+    const char operation = detail[left->second + 1];
+    const auto right = numberAt(detail, left->second + 3);
+    if (!right || !startsWith(detail.substr(right->second), " cannot be represented")) {
+        return false;
+    }
+    switch (operation) {
+    case '+':
+    case '-': return left->first;
+    case '*': return left->first != right->first;
+    default: return false;
+    }
+}
+
 // Sanitizers' names for faults, as patterns (`*` for any text), and the plain words for each:
 // {access}, {side} and {made} are filled in, and {at place} becomes " at x.cpp:9" where the
-// report names a place. The first pattern that matches wins, so the more particular ones come
-// first (a SEGV on a null pointer before any SEGV).
+// report names a place. The first row that matches wins (its pattern, and its test of the
+// sanitizer's words after the name where it has one), so the more particular ones come first
+// (a SEGV on a null pointer before any SEGV).
 struct FaultWords {
     const char* pattern;
     const char* words;
+    bool (*when)(std::string_view detail) = nullptr;
 };
 constexpr FaultWords faultTable[] = {
     {"stack-buffer-overflow", "{access} {side} an array"},
     {"stack-buffer-underflow", "{access} {side} an array"},
     {"heap-buffer-overflow", "{access} {side} an array"},
     {"global-buffer-overflow", "{access} {side} an array"},
+    {"index -* out of bounds*", "a negative index, before the start of an array"},
     {"index * out of bounds*", "an index {side} an array"},
     {"heap-use-after-free", "{access} of an object after it was deleted"},
     {"stack-use-after-scope", "{access} of a local variable after its block or function ended"},
@@ -162,10 +296,15 @@ constexpr FaultWords faultTable[] = {
     {"SEGV on a null pointer", "{access} through a null pointer"},
     {"SEGV", "{access} of memory that the program does not own (through a bad pointer, say)"},
     {"memory leaks", "memory made with `{made}`{at place} is never given back"},
+    {"signed integer overflow", "a result too small for its type (below its smallest value)",
+     belowTheSmallest},
     {"signed integer overflow", "a result too large for its type"},
-    {"negation of *", "a result too large for its type"},
+    // The smallest value has no opposite in its type: -(-2147483648) is one more than the
+    // largest int.
+    {"negation of *", "the negation of its type's smallest value, which has no opposite in it"},
     {"division by zero", "a division by zero"},
     {"integer divide by zero", "a division by zero"},
+    {"shift exponent * is negative*", "a shift by a negative number of bits"},
     {"shift exponent *", "a shift by more bits than its type has"},
     {"*null pointer*", "a use of a null pointer"},
     {"execution reached the end of a value-returning function*",
@@ -173,11 +312,71 @@ constexpr FaultWords faultTable[] = {
     {"load of value *", "a value that its type cannot hold (a bool that is 5, say)"},
 };
 
+// The part of a frame that is the same each time a function calls itself from the same line:
+// all after its number and address ("in count(int) /tmp/x.cpp:4").
+std::string_view frameKey(std::string_view frame) {
+    const std::size_t number = frame.find('#');
+    const std::size_t address = frame.find(' ', number);
+    const std::size_t rest = frame.find(' ', address + 1);
+    return rest == std::string_view::npos ? frame : frame.substr(rest);
+}
+
+// The longest repeats of a few frames in a row (a function that calls itself, or two that call
+// each other), from the frame at `at`: how many frames the block has and how many times it
+// stands in a row.
+std::pair<std::size_t, std::size_t> repeatAt(const std::vector<std::string_view>& keys,
+                                             std::size_t at) {
+    constexpr std::size_t longestBlock = 8;
+    std::pair<std::size_t, std::size_t> best = {1, 1};
+    for (std::size_t block = 1; block <= longestBlock && at + 2 * block <= keys.size(); ++block) {
+        std::size_t times = 1;
+        while (at + (times + 1) * block <= keys.size() &&
+               std::equal(keys.begin() + static_cast<long>(at),
+                          keys.begin() + static_cast<long>(at + block),
+                          keys.begin() + static_cast<long>(at + times * block))) {
+            ++times;
+        }
+        if ((times - 1) * block > (best.second - 1) * best.first) {
+            best = {block, times};
+        }
+    }
+    return best;
+}
+
+// A stack trace's frames with each repeat after the first left out, and a line instead that
+// says how many frames went: a stack overflow's trace is some hundreds of the same frame.
+std::string withoutRepeats(const std::vector<std::string>& frames) {
+    std::vector<std::string_view> keys(frames.begin(), frames.end());
+    for (std::string_view& key : keys) {
+        key = frameKey(key);
+    }
+    std::string kept;
+    for (std::size_t at = 0; at < frames.size();) {
+        const auto [block, times] = repeatAt(keys, at);
+        const std::size_t left = (times - 1) * block;
+        if (left < 2) {
+            kept += frames[at++] + '\n';
+            continue;
+        }
+        for (std::size_t one = at; one < at + block; ++one) {
+            kept += frames[one] + '\n';
+        }
+        const std::string indent = frames[at].substr(0, frames[at].find('#'));
+        kept += indent + "... " + std::to_string(left) + " more frames" +
+                (block == 1 ? " like the one above"
+                            : ", the " + std::to_string(block) + " above over and over") +
+                ", left out\n";
+        at += times * block;
+    }
+    return kept;
+}
+
 }  // namespace
 
 std::string trimmedReport(std::string_view report, std::string_view name) {
     const std::string file = std::string(name) + ".cpp:";
     std::string kept;
+    std::vector<std::string> frames;  // the frames kept in a row, not yet in `kept`
     bool shadow = false;
     for (std::string_view line : linesOf(report)) {
         const bool rule = !line.empty() && line.find_first_not_of('=') == std::string_view::npos;
@@ -190,19 +389,25 @@ std::string trimmedReport(std::string_view report, std::string_view name) {
             shadow = true;
             continue;
         }
+        const bool frame = isFrame(line);
         if ((shadow && isShadowLine(line)) ||
-            (isFrame(line) && !contains(line, "/" + file) && !contains(line, " " + file))) {
+            (frame && !contains(line, "/" + file) && !contains(line, " " + file))) {
             continue;
         }
-        kept += withoutMachineDetails(line) + '\n';
+        if (frame) {
+            frames.push_back(withoutMachineDetails(line));
+            continue;
+        }
+        kept += withoutRepeats(frames) + withoutMachineDetails(line) + '\n';
+        frames.clear();
     }
-    return kept;
+    return kept + withoutRepeats(frames);
 }
 
 std::string faultInWords(std::string_view fault, std::string_view access, std::string_view side,
-                         std::string_view made, std::string_view place) {
+                         std::string_view made, std::string_view place, std::string_view detail) {
     for (const FaultWords& row : faultTable) {
-        if (matchesPattern(fault, row.pattern)) {
+        if (matchesPattern(fault, row.pattern) && (row.when == nullptr || row.when(detail))) {
             std::string words = row.words;
             replaceAll(words, "{access}", access);
             replaceAll(words, "{side}", side);
@@ -216,7 +421,7 @@ std::string faultInWords(std::string_view fault, std::string_view access, std::s
 
 std::string sanitizerFinding(std::string_view report, std::string_view name) {
     const std::vector<std::string_view> lines = linesOf(report);
-    std::string fault = faultOf(lines);
+    auto [fault, detail] = faultOf(lines);
     if (fault.empty()) {
         return "";
     }
@@ -231,8 +436,8 @@ std::string sanitizerFinding(std::string_view report, std::string_view name) {
         access = "a write";
     }
     const bool before = anyLine(lines, [](std::string_view line) {
-        static const Regex left("bytes (to the )?left of");
-        return contains(line, "underflows this variable") || left.search(line);
+        return contains(line, "underflows this variable") || contains(line, "bytes left of") ||
+               contains(line, "bytes to the left of");
     });
     const std::string side = before ? "before the start of" : "past the end of";
     if (fault == "SEGV" && contains(report, "address points to the zero page")) {
@@ -249,7 +454,7 @@ std::string sanitizerFinding(std::string_view report, std::string_view name) {
         place = file + std::string(rest.substr(0, rest.find_first_not_of("0123456789")));
     }
     const std::string made = fault == "memory leaks" ? howMade(lines) : "";
-    const std::string words = faultInWords(fault, access, side, made, place);
+    const std::string words = faultInWords(fault, access, side, made, place, detail);
     if (!made.empty()) {
         place.clear();  // a leak's place stands within its words
     }

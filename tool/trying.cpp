@@ -7,7 +7,7 @@
 #include "nearest.h"
 #include "paths.h"
 #include "process.h"
-#include "regex.h"
+#include "pattern.h"
 #include "running.h"
 #include "sanitizer.h"
 #include "say.h"
@@ -374,23 +374,14 @@ int runUndefined(const Trying& trying) {
 
 namespace {
 
-// True when a line of the messages matches the experiment's pattern, as grep -E reads it, where
-// [^\n] (written so in the table) keeps a match within a line.
-bool matchesLine(const std::string& messages, std::string pattern) {
-    for (std::size_t at; (at = pattern.find("[^\\n]")) != std::string::npos;) {
-        pattern.replace(at, 5, ".");
-    }
+// True when the messages match the experiment's pattern (tool/pattern.h), as its test matches
+// them.
+bool matchesMessages(const std::string& messages, const std::string& pattern) {
     try {
-        const Regex expression(pattern, Regex::Grammar::extended);
-        for (const std::string_view line : linesOf(messages)) {
-            if (expression.search(line)) {
-                return true;
-            }
-        }
-    } catch (const BadPattern&) {
-        // A pattern that is no regular expression matches nothing.
+        return Pattern(pattern).foundIn(messages);
+    } catch (const std::invalid_argument&) {
+        return false;  // a pattern that is none matches nothing
     }
-    return false;
 }
 
 // Keeps in mine/tried.txt, once, that the experiment was made, for the list of programs (./run
@@ -507,7 +498,7 @@ int tryExperiment(const fs::path& root, const std::vector<std::string>& argument
         compileFile(trying.recipe, sanitized ? Flavour::checked : Flavour::debug, trying.folder,
                     name + ".cpp", trying.folder / (name + suffix));
     const bool asStated = !compiled.ok && experiment.kind == Experiment::Kind::fails &&
-                          matchesLine(compiled.messages, experiment.expected);
+                          matchesMessages(compiled.messages, experiment.expected);
     if (!compiled.messages.empty()) {
         std::cerr << rule("what the compiler says about the changed copy");
         if (asStated) {

@@ -30,9 +30,9 @@
 #include "tool/explain.h"
 #include "tool/messages.h"
 #include "tool/paths.h"
+#include "tool/pattern.h"
 #include "tool/process.h"
 #include "tool/programs.h"
-#include "tool/regex.h"
 #include "tool/sanitizer.h"
 #include "tool/say.h"
 #include "tool/tables.h"
@@ -64,13 +64,9 @@ lessons::Recipe recipe() {
     return lessons::readRecipe(tree / "one-file.txt");
 }
 
+// As learners' ./run matches a table's pattern (tool/pattern.h).
 bool matches(const std::string& text, const std::string& pattern) {
-    // As learners' ./run reads it: [^\n] keeps a match within a line, and a line end is a line end.
-    std::string extended = pattern;
-    for (std::size_t at; (at = extended.find("\\n")) != std::string::npos;) {
-        extended.replace(at, 2, "\n");
-    }
-    return lessons::Regex(extended, lessons::Regex::Grammar::extended).search(text);
+    return lessons::Pattern(pattern).foundIn(text);
 }
 
 lessons::Outcome runProgram(

@@ -1,9 +1,7 @@
-// The compiler's messages in plain words: the catalogue's patterns read as CMake reads them,
-// and the matcher's places and proven mends, on messages written here as GCC and Clang write
-// them and small sources in a folder of the test's own; the compile that proves a mend is
-// stood in for, so no compiler runs.
-#include <filesystem>
-#include <fstream>
+// The compiler's messages in plain words: the catalogue read, and the matcher's places and
+// proven mends, on messages written here as GCC and Clang write them and small sources handed
+// over as text; the compile that proves a mend is stood in for, so no compiler runs.
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -19,55 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(ToolExplainPattern, MatchesAsCMakeDoes) {
-    struct Case {
-        std::string pattern;
-        std::string text;
-        bool found;
-    };
-    const std::vector<Case> cases = {
-        // `.` takes a line end too, so a pattern reaches from an error to its note.
-        {"error: x.*note: y", "a:1:1: error: x\na:2:1: note: y", true},
-        {"^b", "a\nb", false},  // ^ and $ are the text's ends, not a line's
-        {"a$", "a\nb", false},
-        {"b$", "a\nb", true},
-        {"{aka '[^']*'}", "'long' {aka 'long int'}", true},  // braces stand for themselves
-        {"^[^\"\\]$", "\\", false},  // within [...], a backslash is one of the bytes listed
-        {"^[^\"\\]$", "a", true},
-        {"^[]x]$", "]", true},  // a `]` first in [...] is listed
-        {"^[^]x]$", "]", false},
-        {"^[a-c-]+$", "ab-c", true},  // a `-` last is listed, between two a range
-        {"\\(\\) \\?", "f() ?", true},
-        {"\\d", "d", true},  // an escaped letter is that letter, not a class of digits
-        {"\\d", "5", false},
-        {"expected (',' or )?';' (before|after)", "expected ';' after", true},
-        {"expected (',' or )?';' (before|after)", "expected ',' or ';' before", true},
-        {"expected (',' or )?';' (before|after)", "expected ':' after", false},
-        {"ab+c", "ac", false},
-        {"ab+c", "xabbbc", true},
-        {"(a*)*b", "aaa", false},  // a loop of nothing ends
-        {"(a*)*b", "aab", true},
-        {"(\xe2\x80\x9c|\xe2\x80\x9d) is", "x \xe2\x80\x9d is", true},  // bytes of UTF-8
-        {"", "anything", true},
-        {"x$", "", false},
-    };
-    for (const Case& one : cases) {
-        EXPECT_EQ(lessons::Pattern(one.pattern).foundIn(one.text), one.found)
-            << one.pattern << " in " << one.text;
-    }
-    EXPECT_THROW(lessons::Pattern("(a"), std::invalid_argument);
-    EXPECT_THROW(lessons::Pattern("a)"), std::invalid_argument);
-    EXPECT_THROW(lessons::Pattern("[a"), std::invalid_argument);
-}
-
-TEST(ToolExplainPattern, ReadsALongMessageWithoutRunningOutOfStack) {
-    // std::regex recursed once for each byte that `.*` passed, and overflowed the stack on a
-    // message of half a megabyte.
-    const std::string text = "error: x\n" + std::string(600'000, 'z') + "\nnote: y";
-    EXPECT_TRUE(lessons::Pattern("error: x.*note: y").foundIn(text));
-    EXPECT_FALSE(lessons::Pattern("error: x.*note: w").foundIn(text));
-}
-
 TEST(ToolExplainCatalogue, ReadsTheTableConfigureWrites) {
     std::istringstream table(
         "semi\t0\t1\tsemicolon\tsemicolon\texpected ';'\t\tA `;`\\tis\\n"
@@ -79,14 +28,38 @@ TEST(ToolExplainCatalogue, ReadsTheTableConfigureWrites) {
     EXPECT_EQ(entries[0].id, "semi");
     EXPECT_FALSE(entries[0].anyError);
     EXPECT_TRUE(entries[0].guess);
-    EXPECT_EQ(entries[0].where, "semicolon");
-    EXPECT_EQ(entries[0].prove, "semicolon");
+    EXPECT_EQ(entries[0].where, lessons::Where::semicolon);
+    EXPECT_EQ(entries[0].prove, lessons::Proof::semicolon);
     EXPECT_EQ(entries[0].gcc, "expected ';'");
     EXPECT_EQ(entries[0].clang, "");
     EXPECT_EQ(entries[0].means, "A `;`\tis\nmissing \\ here.");
     EXPECT_EQ(entries[0].mend, "Put it.");
     EXPECT_TRUE(entries[1].anyError);
+    EXPECT_EQ(entries[1].prove, lessons::Proof::none);
     EXPECT_EQ(entries[1].clang, "C");
+}
+
+// A kind of place or edit that lessons does not know is an error that names the entry, so
+// that the teacher finds it (each Explain test fails with it), not a mend never said.
+TEST(ToolExplainCatalogue, RefusesAnEditOrPlaceItDoesNotKnow) {
+    for (const char* line :
+         {"odd\t0\t0\terror\tsemi-colon\tp\t\tM\tN\n", "odd\t0\t0\teror\t\tp\t\tM\tN\n"}) {
+        std::istringstream table(std::string("fine\t0\t0\terror\t\tp\t\tM\tN\n") + line);
+        try {
+            lessons::readCatalogue(table);
+            ADD_FAILURE() << "no error for " << line;
+        } catch (const lessons::BadCatalogue& error) {
+            EXPECT_NE(std::string(error.what()).find("the entry odd "), std::string::npos)
+                << error.what();
+        }
+    }
+    for (const auto edit :
+         {lessons::Proof::none, lessons::Proof::semicolon, lessons::Proof::std,
+          lessons::Proof::include, lessons::Proof::constDrop, lessons::Proof::constAdd,
+          lessons::Proof::braceAdd, lessons::Proof::braceDrop, lessons::Proof::publicBase,
+          lessons::Proof::paren}) {
+        EXPECT_EQ(lessons::proofNamed(lessons::nameOf(edit)), edit) << lessons::nameOf(edit);
+    }
 }
 
 // A catalogue like explain/CMakeLists.txt's, an entry of each kind of place and edit.
@@ -120,27 +93,15 @@ std::vector<lessons::Entry> catalogue() {
     return lessons::readCatalogue(in);
 }
 
-// A folder of the test's own, with one source in it.
-class Folder {
-public:
-    explicit Folder(const std::string& source) {
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        path_ = fs::temp_directory_path() / (std::string("lessons-explain-") + test->name());
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-        std::ofstream(path_ / "main.cpp", std::ios::binary) << source;
-    }
-    ~Folder() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    Folder(const Folder&) = delete;
-    Folder& operator=(const Folder&) = delete;
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+// The learner's one file, main.cpp, handed over as text.
+lessons::SourceReader only(const std::string& source) {
+    return [source](const std::string& file) -> std::optional<std::string> {
+        if (file != "main.cpp") {
+            return std::nullopt;
+        }
+        return source;
+    };
+}
 
 // Stands in for the compile of the edited copy: keeps what it was given, and answers with the
 // status and messages it was told to.
@@ -260,9 +221,8 @@ TEST(ToolExplain, SaysWhatTheCatalogueKnowsAndNothingElse) {
          "./run: the warning at main.cpp:4, in plain words: A shadowed member. Rename it."},
     };
     for (const Case& one : cases) {
-        const Folder folder(one.source);
         Prover prover{one.proof.empty() ? 0 : 1, one.proof, "", {}};
-        const auto said = lessons::explain(catalogue(), one.messages, one.family, folder.path(),
+        const auto said = lessons::explain(catalogue(), one.messages, one.family, only(one.source),
                                            prover.compiler());
         EXPECT_EQ(said.text, one.text) << one.name;
     }
@@ -315,10 +275,9 @@ TEST(ToolExplain, ProvesTheMendOnACopyWithTheEdit) {
          "int main() {\n    if ((1 > 0)) {\n    }\n}\n"},
     };
     for (const Case& one : cases) {
-        const Folder folder(one.source);
         Prover prover;
         const auto said =
-            lessons::explain(catalogue(), one.messages, "GNU", folder.path(), prover.compiler());
+            lessons::explain(catalogue(), one.messages, "GNU", only(one.source), prover.compiler());
         EXPECT_EQ(prover.copy, one.copy) << one.name;
         EXPECT_NE(said.text.find("./run: the usual mend: "), std::string::npos) << one.name;
     }
@@ -340,24 +299,70 @@ TEST(ToolExplain, NamesTheHeaderTheProofIncludes) {
          "Add `#include <sstream>` at the top."},
     };
     for (const Case& one : cases) {
-        const Folder folder("int main() {\n    std::setw(3);\n}\n");
         Prover prover;
         const auto said =
-            lessons::explain(catalogue(), one.messages, "GNU", folder.path(), prover.compiler());
+            lessons::explain(catalogue(), one.messages, "GNU",
+                             only("int main() {\n    std::setw(3);\n}\n"), prover.compiler());
         EXPECT_EQ(prover.extra, one.extra);
         EXPECT_EQ(prover.copy, "int main() {\n    std::setw(3);\n}\n");  // the file unchanged
         EXPECT_NE(said.text.find("./run: the usual mend: " + one.mend), std::string::npos)
             << said.text;
     }
     // A name the table does not know: every header it knows is included, and none is named.
-    const Folder folder("int main() {\n    std::thing(3);\n}\n");
     Prover prover;
     const auto said =
         lessons::explain(catalogue(), "main.cpp:2:10: error: 'thing' is not a member of 'std'\n",
-                         "GNU", folder.path(), prover.compiler());
+                         "GNU", only("int main() {\n    std::thing(3);\n}\n"), prover.compiler());
     EXPECT_GT(prover.extra.size(), 20U);
     EXPECT_NE(said.text.find("Add the #include of the header that declares it at the top."),
               std::string::npos);
+}
+
+// A megabyte on one line of the code or of the messages, and a name of 50,000 letters: the
+// matcher read the code with std::regex, which recursed once for each byte of a comment or a
+// string and crashed ./run on a line of some 18,000.
+TEST(ToolExplain, ExplainsAMegabyteLineWithoutRunningOutOfStack) {
+    const std::string name(50'000, 'n');
+    const std::string comment = " /* " + std::string(1'000'000, 'c') + " \"}\" */";
+    struct Case {
+        const char* name;
+        std::string source;
+        std::string messages;
+        std::string where;  // empty: no explanation
+    };
+    const std::vector<Case> cases = {
+        {"a `;` missing after a megabyte of comment",
+         "int main() {\n    int count = 3" + comment + "\n    return count;\n}\n",
+         "main.cpp:3:5: error: expected ',' or ';' before 'return'\n",
+         "./run: where to look: the end of main.cpp:2 (the compiler names line 3, where it "
+         "noticed)."},
+        {"a name of 50,000 letters", "int main() {\n    return " + name + ";\n}\n",
+         "main.cpp:2:12: error: '" + name +
+             "' was not declared in this scope\n    2 |     return " + name +
+             ";\n      |            ^~~~\n",
+         "./run: where to look: main.cpp:2."},
+        {"a brace never closed after a megabyte of string",
+         "int main() {\n    const char* s = \"" + std::string(1'000'000, '{') +
+             "\";\n    if (true) {\n        return 1;\n\n    return 0;\n}\n",
+         "main.cpp:7:2: error: expected '}' at end of input\n",
+         "./run: where to look: main.cpp:3: the `{` there is never closed (by the indentation, "
+         "its block ends before line 6)."},
+        {"a megabyte of one diagnostic that no entry knows", "int main() {}\n",
+         "main.cpp:1:1: error: no match for 'operator<<' (operand types are '" +
+             std::string(1'000'000, 'T') + "')\n",
+         ""},
+    };
+    for (const Case& one : cases) {
+        Prover prover;
+        const auto said =
+            lessons::explain(catalogue(), one.messages, "GNU", only(one.source), prover.compiler());
+        if (one.where.empty()) {
+            EXPECT_EQ(said.text, "") << one.name;
+        } else {
+            EXPECT_NE(said.text.find(one.where), std::string::npos)
+                << one.name << ": " << said.text;
+        }
+    }
 }
 
 TEST(ToolExplain, FoldsLongLinesAsRunDoes) {

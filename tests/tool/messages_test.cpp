@@ -174,4 +174,18 @@ TEST(ToolMessages, ShowsEachDiagnosticOnceAndCutsLaterListsOfCandidates) {
     }
 }
 
+// A diagnostic of a megabyte on one line (a template's name, or a long line of code quoted):
+// the tidying read each line with std::regex, which recursed once for each byte and crashed.
+TEST(ToolMessages, TidiesADiagnosticOfAMegabyteOnOneLine) {
+    const std::string type(1'000'000, 'T');
+    const std::string error = "a.cpp:1:1: error: no match for '" + type + "'\n";
+    const std::string note = "a.cpp:2:6: note: candidate: 'void f(" + type + ")'\n";
+    const std::string messages = "a.cpp:1:1: error: first\n" + error + note + note + note + note;
+    EXPECT_EQ(lessons::tidyMessages(messages),
+              "a.cpp:1:1: error: first\n" + error + note + note + note +
+                  "./run: 1 more candidates left out (--full shows them all)\n");
+    const std::string log = "[1/2] Building CXX object x.o\n" + error;
+    EXPECT_EQ(lessons::compilerMessages(log, "/p/"), error);
+}
+
 }  // namespace

@@ -324,7 +324,10 @@ TEST(ToolSanitizer, FaultInWordsFillsInHowWhereAndWhichSide) {
          "a read past the end of an array"},
         {"global-buffer-overflow", "a write", "before the start of", "", "",
          "a write before the start of an array"},
+        // A negative index is before the start, whatever the report's lines say of a side.
         {"index -1 out of bounds for type 'int [4]'", "a read or write", "past the end of", "", "",
+         "a negative index, before the start of an array"},
+        {"index 4 out of bounds for type 'int [4]'", "a read or write", "past the end of", "", "",
          "an index past the end of an array"},
         {"stack-use-after-scope", "a read", "past the end of", "", "",
          "a read of a local variable after its block or function ended"},
@@ -336,11 +339,12 @@ TEST(ToolSanitizer, FaultInWordsFillsInHowWhereAndWhichSide) {
         {"memory leaks", "a read or write", "past the end of", "", "",
          "memory made with `new` is never given back"},
         {"negation of -2147483648 cannot be represented in type 'int'", "", "", "", "",
-         "a result too large for its type"},
+         "the negation of its type's smallest value, which has no opposite in it"},
         {"division by zero", "", "", "", "", "a division by zero"},
         {"integer divide by zero", "", "", "", "", "a division by zero"},
         {"shift exponent 40 is too large for 32-bit type 'int'", "", "", "", "",
          "a shift by more bits than its type has"},
+        {"shift exponent -1 is negative", "", "", "", "", "a shift by a negative number of bits"},
         {"member call on null pointer of type 'Person'", "", "", "", "", "a use of a null pointer"},
         {"execution reached the end of a value-returning function without returning a value", "",
          "", "", "", "a function that ended without returning its value"},
@@ -354,6 +358,90 @@ TEST(ToolSanitizer, FaultInWordsFillsInHowWhereAndWhichSide) {
                   row.words)
             << row.fault;
     }
+}
+
+// UndefinedBehaviorSanitizer names every overflow of a signed integer alike; the numbers after
+// its name tell whether the result would be above the largest value or below the smallest.
+TEST(ToolSanitizer, TellsAnOverflowBelowTheSmallestValueFromOneAboveTheLargest) {
+    const std::string below = "a result too small for its type (below its smallest value)";
+    const std::string above = "a result too large for its type";
+    const struct {
+        const char* detail;
+        std::string words;
+    } cases[] = {
+        {" 2147483647 + 1 cannot be represented in type 'int'", above},
+        {" -2147483648 + -1 cannot be represented in type 'int'", below},
+        {" -2147483648 - 1 cannot be represented in type 'int'", below},
+        {" 2147483647 - -1 cannot be represented in type 'int'", above},
+        {" 0 - -2147483648 cannot be represented in type 'int'", above},
+        {" 65536 * 65536 cannot be represented in type 'int'", above},
+        {" -65536 * 65536 cannot be represented in type 'int'", below},
+        {" 65536 * -65536 cannot be represented in type 'int'", below},
+        {" -65536 * -65536 cannot be represented in type 'int'", above},
+        {"", above},
+    };
+    for (const auto& row : cases) {
+        EXPECT_EQ(lessons::faultInWords("signed integer overflow", "", "", "", "", row.detail),
+                  row.words)
+            << row.detail;
+    }
+    EXPECT_EQ(lessons::sanitizerFinding(
+                  "small.cpp:5:15: runtime error: signed integer overflow: -2147483648 - 1 cannot "
+                  "be represented in type 'int'\n"
+                  "SUMMARY: UndefinedBehaviorSanitizer: undefined-behavior small.cpp:5:15 in \n",
+                  "small"),
+              " at small.cpp:5: " + below + " (signed integer overflow)");
+}
+
+// A stack overflow's trace is some hundreds of one function calling itself: each frame, or
+// each few frames in turn, that repeat in a row stand once, with a line for how many went.
+TEST(ToolSanitizer, TrimmedReportKeepsEachRepeatedFrameOnce) {
+    std::string deep =
+        "AddressSanitizer:DEADLYSIGNAL\n"
+        "=================================================================\n"
+        "==20151==ERROR: AddressSanitizer: stack-overflow on address 0x7fffc40b9f9c (pc "
+        "0x55c52aa571db bp 0x7fffc40ba040 sp 0x7fffc40b9f90 T0)\n"
+        "    #0 0x55c52aa571db in count(int) /tmp/san/deep.cpp:2\n";
+    for (int frame = 1; frame < 248; ++frame) {
+        deep +=
+            "    #" + std::to_string(frame) + " 0x55c52aa57390 in count(int) /tmp/san/deep.cpp:4\n";
+    }
+    deep +=
+        "\n"
+        "SUMMARY: AddressSanitizer: stack-overflow /tmp/san/deep.cpp:2 in count(int)\n"
+        "==20151==ABORTING\n";
+    EXPECT_EQ(lessons::trimmedReport(deep, "deep"),
+              "AddressSanitizer:DEADLYSIGNAL\n"
+              "ERROR: AddressSanitizer: stack-overflow on address 0x7fffc40b9f9c (pc "
+              "0x55c52aa571db bp 0x7fffc40ba040 sp 0x7fffc40b9f90 T0)\n"
+              "    #0 0x55c52aa571db in count(int) /tmp/san/deep.cpp:2\n"
+              "    #1 0x55c52aa57390 in count(int) /tmp/san/deep.cpp:4\n"
+              "    ... 246 more frames like the one above, left out\n"
+              "SUMMARY: AddressSanitizer: stack-overflow /tmp/san/deep.cpp:2 in count(int)\n");
+
+    // Two functions that call each other, in a trace that goes on to main; two frames alike
+    // stand as they are.
+    std::string pingPong = "==7==ERROR: AddressSanitizer: stack-overflow on address 0x7ff\n";
+    int number = 0;
+    const auto frame = [&number](const std::string& where) {
+        return "    #" + std::to_string(number++) + " 0x55 in " + where + "\n";
+    };
+    pingPong += frame("ping(int) /tmp/san/pong.cpp:3");
+    pingPong += frame("ping(int) /tmp/san/pong.cpp:3");
+    for (int twice = 0; twice < 100; ++twice) {
+        pingPong += frame("pong(int) /tmp/san/pong.cpp:7");
+        pingPong += frame("ping(int) /tmp/san/pong.cpp:4");
+    }
+    pingPong += frame("main /tmp/san/pong.cpp:10");
+    pingPong += frame("__libc_start_main libc.so.6");
+    EXPECT_EQ(lessons::trimmedReport(pingPong, "pong"),
+              "ERROR: AddressSanitizer: stack-overflow on address 0x7ff\n"
+              "    #0 0x55 in ping(int) /tmp/san/pong.cpp:3\n"
+              "    #1 0x55 in ping(int) /tmp/san/pong.cpp:3\n"
+              "    #2 0x55 in pong(int) /tmp/san/pong.cpp:7\n"
+              "    #3 0x55 in ping(int) /tmp/san/pong.cpp:4\n"
+              "    ... 198 more frames, the 2 above over and over, left out\n"
+              "    #202 0x55 in main /tmp/san/pong.cpp:10\n");
 }
 
 #ifndef _WIN32
