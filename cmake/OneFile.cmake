@@ -14,6 +14,7 @@
 #   sanitize     the options that add AddressSanitizer and UndefinedBehaviorSanitizer, if any
 #   missing      why this compiler has no sanitizers; nothing where it has them
 #   suffix       what a program's file name ends in (.exe on Windows)
+#   project      the project's folder, where the tables are (the catalogue of plain words)
 include(${CMAKE_CURRENT_LIST_DIR}/Sanitizers.cmake)
 
 function(lessons_write_one_file_recipe file)
@@ -54,7 +55,8 @@ function(lessons_write_one_file_recipe file)
         set(sanitize ${lessons_sanitizer_flags})
     endif()
     set(text "")
-    foreach(setting IN ITEMS compiler command debug optimise no-warnings sanitize missing suffix)
+    foreach(setting IN ITEMS compiler command debug optimise no-warnings sanitize missing suffix
+                             project)
         set(words "")
         if(setting STREQUAL "compiler")
             set(words "${CMAKE_CXX_COMPILER_ID}")
@@ -62,6 +64,8 @@ function(lessons_write_one_file_recipe file)
             set(words "${lessons_sanitizers_missing}")
         elseif(setting STREQUAL "suffix")
             set(words "${CMAKE_EXECUTABLE_SUFFIX}")
+        elseif(setting STREQUAL "project")
+            set(words "${PROJECT_SOURCE_DIR}")
         else()
             string(REPLACE "-" "_" variable "${setting}")
             set(words ${${variable}})

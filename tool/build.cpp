@@ -136,7 +136,7 @@ Command toolCommand(const std::string& program, std::vector<std::string> argumen
     command.program = program;
     command.arguments = std::move(arguments);
     command.timeout = std::chrono::hours(24);
-    command.outputCap = std::size_t{1} << 30;
+    command.outputCap = std::size_t{64} << 20;  // a flood of messages, but not the memory
     return command;
 }
 
@@ -413,15 +413,26 @@ Compiled compileFile(const Recipe& recipe, Flavour flavour, const fs::path& fold
         fs::remove(old, error);
     }
     writeTextSafely(built, from);
+    compiled = compileNow(recipe, flavour, folder, source, program, extra);
+    if (compiled.ok) {
+        writeTextSafely(saved, compiled.messages);
+    }
+    return compiled;
+}
+
+Compiled compileNow(const Recipe& recipe, Flavour flavour, const fs::path& folder,
+                    const std::string& source, const fs::path& program,
+                    const std::vector<std::string>& extra) {
+    const std::vector<std::string> words =
+        compileCommand(recipe, flavour, source, utf8(program), extra);
     Command command = toolCommand(words.front(), {words.begin() + 1, words.end()});
     command.folder = folder;
     command.environment = {{"LC_ALL", "C"}};
     const Outcome outcome = run(command);
+    Compiled compiled;
+    compiled.folder = folder;
     compiled.ok = succeeded(outcome);
     compiled.messages = whatItSaid(outcome);
-    if (compiled.ok) {
-        writeTextSafely(saved, compiled.messages);
-    }
     return compiled;
 }
 

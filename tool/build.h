@@ -103,6 +103,13 @@ std::vector<std::string> compileCommand(const Recipe& recipe, Flavour flavour,
                                         const std::string& source, const std::string& program,
                                         const std::vector<std::string>& extra = {});
 
+// Compiles `source` (a path from `folder`, where the compiler runs, so that its messages name
+// the file as the learner does) into `program` now, in the C locale, which the catalogue's
+// patterns read.
+Compiled compileNow(const Recipe& recipe, Flavour flavour, const std::filesystem::path& folder,
+                    const std::string& source, const std::filesystem::path& program,
+                    const std::vector<std::string>& extra = {});
+
 // What a one-file program was built from: its command, a word a line, then the text compiled.
 std::string builtFrom(const std::vector<std::string>& command, const std::string& text);
 
@@ -111,9 +118,8 @@ std::string builtFrom(const std::vector<std::string>& command, const std::string
 bool upToDate(const std::filesystem::path& program, const std::filesystem::path& recipe,
               const std::string& from);
 
-// Compiles `source` (a path from `folder`, where the compiler runs, so that its messages name
-// the file as the learner does) into `program`, unless the program is up to date: built by the
-// same command from the same text, after the recipe was written.
+// The same, unless the program is up to date: built by the same command from the same text,
+// after the recipe was written.
 Compiled compileFile(const Recipe& recipe, Flavour flavour, const std::filesystem::path& folder,
                      const std::string& source, const std::filesystem::path& program,
                      const std::vector<std::string>& extra = {});

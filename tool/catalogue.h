@@ -1,12 +1,9 @@
-// The catalogue of the compiler's messages in plain words, as lessons reads it: a teacher writes
-// it in explain/CMakeLists.txt (one lessons_explain call an entry), and configuring writes it
-// to explain.txt in the build tree, an entry a line, for lessons to read at run time. The
-// patterns are matched by tool/pattern.h, in the dialect it tells.
+// The catalogue of the compiler's messages in plain words, as lessons reads it from the table a
+// teacher writes, tables/explain.toml (an [[explain]] entry a fault; CONTRIBUTING.md tells each
+// key). The patterns are matched by tool/pattern.h, in the dialect it tells.
 #pragma once
 
-#include <istream>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,8 +35,7 @@ enum class Proof {
     paren
 };
 
-// One entry; explain/CMakeLists.txt tells what each part is. Plain data: a reader of another
-// table fills it with whereNamed and proofNamed.
+// One entry; CONTRIBUTING.md tells what each part is.
 struct Entry {
     std::string id;
     bool anyError = false;  // the pattern is looked for in every error, not only the first
@@ -59,15 +55,30 @@ std::string_view nameOf(Proof edit);
 std::optional<Where> whereNamed(std::string_view name);
 std::optional<Proof> proofNamed(std::string_view name);
 
-// A catalogue that cannot be read as it stands: what() names the entry and says what is wrong.
-struct BadCatalogue : std::runtime_error {
-    using std::runtime_error::runtime_error;
+// A program of the catalogue's own, for its tests: an entry's example, which must get that
+// entry's explanation at its marked line; a near miss, another fault with a message alike,
+// which must get one of its `right` entries there or none (and, `unproven`, not the entry's
+// mend); or a fault the catalogue does not know, which must get none.
+struct CatalogueCase {
+    enum class Kind { example, near, unknown };
+    Kind kind = Kind::example;
+    std::string id;
+    std::vector<std::string> right;  // for an example, its own entry
+    bool unproven = false;
+    std::string program;
+    int marked = 0;  // the line marked "// <- here", counted from 1; 0 for none
+    int line = 0;    // where it stands in the table
 };
 
-// The entries of explain.txt, in their order: tab-separated fields (id, ANY_ERROR and GUESS as
-// 1 or 0, WHERE, PROVE, GCC, CLANG, MEANS, MEND), each with \\, \t and \n for a backslash, a tab
-// and a line end. A line with fewer fields is skipped; an entry whose WHERE or PROVE is none of
-// the names above throws BadCatalogue, naming it.
-std::vector<Entry> readCatalogue(std::istream& in);
+struct Catalogue {
+    std::vector<Entry> entries;
+    std::vector<CatalogueCase> cases;
+};
+
+// The catalogue in `text` (tables/explain.toml, named `file`): its [[explain]] entries in their
+// order, and its programs. Throws a Failure naming the file and line of anything it cannot
+// take: an unknown `where` or `prove`, an entry without its words or a pattern, a near miss whose
+// right entry is none, an example without its one marked line.
+Catalogue readCatalogue(std::string_view text, const std::string& file);
 
 }  // namespace lessons

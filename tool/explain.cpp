@@ -16,6 +16,7 @@
 #include "process.h"
 #include "say.h"
 #include "source.h"
+#include "text.h"
 
 namespace lessons {
 
@@ -244,45 +245,19 @@ SourceReader sourcesIn(const fs::path& folder) {
 
 ProofRun compileInFolder(const fs::path& recipe, const fs::path& folder, const std::string& source,
                          const fs::path& program, const std::vector<std::string>& extra) {
-    const auto command = recipeFileWords(recipe, "command");
-    if (command.empty()) {
-        return {1, ""};
-    }
-    Command compile;
-    compile.folder = folder;
-    compile.environment = {{"LC_ALL", "C"}};
-    compile.timeout = std::chrono::minutes(2);
-    compile.outputCap = 16 * 1024 * 1024;
-    for (std::size_t at = 0; at < command.size(); ++at) {
-        const std::string& word = command[at];
-        std::vector<std::string> words = {word};
-        if (word == "@SOURCE@") {
-            words = {source};
-        } else if (word == "@OUTPUT@") {
-            words = {utf8(program)};
-        } else if (word == "@EXTRA@") {
-            words = extra;
-        }
-        if (at == 0) {
-            compile.program = pathOf(word);
-        } else {
-            compile.arguments.insert(compile.arguments.end(), words.begin(), words.end());
-        }
-    }
-    ProofRun result;
-    try {
-        const Outcome outcome = run(compile);
-        result.status = outcome.ending == Ending::exited ? static_cast<int>(outcome.code) : 1;
-        result.messages = outcome.output + outcome.errors;
-    } catch (const std::system_error& error) {
-        return {1, error.what()};
-    }
-    return result;
+    const Compiled compiled =
+        compileNow(readRecipe(recipe), Flavour::program, folder, source, program, extra);
+    return {compiled.ok ? 0 : 1, compiled.messages};
 }
 
-std::vector<Entry> catalogueBeside(const fs::path& recipe) {
-    std::ifstream in(recipe.parent_path() / "explain.txt");
-    return readCatalogue(in);
+std::vector<Entry> catalogueOf(const fs::path& recipe) {
+    std::string project;
+    for (const std::string& word : recipeFileWords(recipe, "project")) {
+        project += word;
+    }
+    const std::optional<std::string> table =
+        readTextIfThere(pathOf(project) / "tables" / "explain.toml");
+    return table ? readCatalogue(*table, "tables/explain.toml").entries : std::vector<Entry>();
 }
 
 // Proves mends by compiling a scratch copy in `scratch` as the recipe compiles a program.
@@ -320,9 +295,14 @@ std::string explainMessages(std::string_view messages, std::string_view compiler
     // Where the matcher itself fails (a scratch folder it cannot write, say), it says nothing:
     // the compiler's messages have been shown, and no explanation is better than a wrong one.
     try {
-        const Explanation said = explain(catalogueBeside(recipe), messages, compiler,
-                                         sourcesIn(folder), proverFor(recipe));
-        return said.text.empty() ? "" : folded(said.text);
+        const Explanation explained =
+            explain(catalogueOf(recipe), messages, compiler, sourcesIn(folder), proverFor(recipe));
+        return explained.text.empty() ? "" : folded(explained.text);
+    } catch (const Failure& mistake) {
+        // A mistake in the catalogue, which a teacher must hear of, but the compiler's
+        // messages have been shown, and the program may still run.
+        return said(std::string(mistake.what()) +
+                    "; so nothing is said in plain words until that is mended.");
     } catch (const std::exception&) {
         return "";
     }

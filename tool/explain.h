@@ -1,5 +1,5 @@
 // The compiler's messages in plain words: the matcher for the catalogue (tool/catalogue.h,
-// written by the teacher in explain/CMakeLists.txt). For the first error, what rule was broken,
+// written by the teacher in tables/explain.toml). For the first error, what rule was broken,
 // where to look and the usual mend, and how many errors there were; where there is no error,
 // a line for each warning. Only what an entry matches is explained: no explanation is far
 // better than a wrong one. The messages are read by tool/diagnostics.h, the learner's code by
@@ -39,18 +39,19 @@ Explanation explain(const std::vector<Entry>& catalogue, std::string_view messag
                     std::string_view family, const SourceReader& sources,
                     const ProofCompiler& prove);
 
-// The same for ./run: the catalogue from explain.txt beside the build tree's one-file recipe,
+// The same for ./run: the catalogue of the project of the build tree's one-file recipe,
 // whose compiler proves the mends (in <tree>/messages/proof), and the files in `folder`, to
 // which the messages' file names are relative. The plain-words lines, folded at 100 columns as
 // ./run's own words are, each ending with a line end; "" for none.
 std::string explainMessages(std::string_view messages, std::string_view compiler,
                             const fs::path& folder, const fs::path& recipe);
 
-// The pieces of explainMessages, for the test build's checks (tool/explain_checks.h) too.
+// The pieces of explainMessages, for the tests of the catalogue's cases too.
 // The learner's files in `folder`.
 SourceReader sourcesIn(const fs::path& folder);
-// explain.txt beside the recipe; an empty catalogue where there is none.
-std::vector<Entry> catalogueBeside(const fs::path& recipe);
+// The catalogue of the project that the recipe's tree was set up for (its tables/explain.toml);
+// an empty one where there is none. Throws a Failure for a mistake in it.
+std::vector<Entry> catalogueOf(const fs::path& recipe);
 // Compiles `source`, a file within `folder`, into `program` as the recipe says, with the extra
 // options, from within `folder`, so that its messages name the source as the learner does, in
 // the C locale, which the catalogue's patterns read.

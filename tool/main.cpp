@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "explain.h"
-#include "explain_checks.h"
 #include "making.h"
 #include "paths.h"
 #include "programs.h"
@@ -20,6 +19,7 @@
 #include "sanitizer.h"
 #include "say.h"
 #include "tables.h"
+#include "text.h"
 #include "trying.h"
 #include "usage.h"
 
@@ -53,6 +53,19 @@ int listPrograms(const fs::path& source, const fs::path& build) {
     for (const std::string& line : lessons::programListing(programs, progressIn(source / "mine"))) {
         std::cout << line << '\n';
     }
+    return 0;
+}
+
+// --explain MESSAGES COMPILER FOLDER RECIPE, for a teacher who writes an entry of the catalogue:
+// what ./run says in plain words of the compiler's messages in the file MESSAGES, as the family
+// COMPILER (GNU, Clang) wrote them of files in FOLDER.
+int explainCommand(const std::vector<std::string>& arguments) {
+    if (arguments.size() != 5) {
+        throw lessons::Failure("usage: lessons --explain MESSAGES COMPILER FOLDER RECIPE");
+    }
+    std::cerr << lessons::explainMessages(lessons::readText(lessons::pathOf(arguments[1])),
+                                          arguments[2], lessons::pathOf(arguments[3]),
+                                          lessons::pathOf(arguments[4]));
     return 0;
 }
 
@@ -115,13 +128,7 @@ int main(int argc, char** argv) {
         // Hidden, not in --help: the test build's checks of the very code that learners run
         // (explanations, experiments, tasks), and what .ci/check-run asks of it.
         if (arguments[0] == "--explain") {
-            return lessons::explainCommand(arguments);
-        }
-        if (arguments[0] == "--check-explanation") {
-            return lessons::checkExplanation(arguments);
-        }
-        if (arguments[0] == "--check-tidy") {
-            return lessons::checkTidy(arguments);
+            return explainCommand(arguments);
         }
         if (arguments[0] == "--list-cases") {
             return listCases(LESSONS_SOURCE_DIR, LESSONS_BINARY_DIR);

@@ -28,7 +28,7 @@ void printMessages(const Compiled& compiled, bool full);
 void explainOnly(const Compiled& compiled, const Tree& tree);
 
 // printMessages, then what ./run can say of the messages in plain words: the first error, or
-// each warning where there is no error, where the catalogue (explain/CMakeLists.txt) knows it.
+// each warning where there is no error, where the catalogue (tables/explain.toml) knows it.
 void showMessages(const Compiled& compiled, const Tree& tree, bool full);
 
 }  // namespace lessons

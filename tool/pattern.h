@@ -1,8 +1,8 @@
-// The one dialect of pattern that lessons matches: the catalogue's patterns of the compiler's
-// messages (explain/CMakeLists.txt), the experiments' FAILS, WARNS and UNDEFINED
-// (experiments/CMakeLists.txt) and the task checker's SAYS and SAYS_NOT (tasks/CMakeLists.txt).
-// Teachers write them in CMake's regular expressions, so that is the dialect, with two escapes
-// more, so that a pattern can be written on one line of a table:
+// The one dialect of pattern that lessons matches, in every table: the catalogue's patterns of
+// the compiler's messages (tables/explain.toml), and an experiment's fails, warns and undefined
+// and a checker's case's says and says_not (tables/<program>.toml). It is the dialect of CMake's
+// regular expressions, in which the tables were first written, with two escapes more, so that a
+// pattern can be written on one line of a table:
 //
 //   .        any byte, a line end too
 //   [abc]    one of the bytes listed; [^abc] any other; a-z a range; a `]` first (or right after

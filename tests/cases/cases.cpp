@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cases.h"
 #include "text.h"
 #include "tool/build.h"
 #include "tool/check.h"
@@ -43,22 +44,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path root = LESSONS_SOURCE_DIR;
-const fs::path tree = LESSONS_BINARY_DIR;
-
-std::string testName(std::string name) {
-    std::replace(name.begin(), name.end(), '-', '_');
-    return name;
-}
-
-// A folder of the test's own in the build tree, empty at its start.
-fs::path workFolder(const std::string& name) {
-    const fs::path folder = tree / "tests" / "cases" / "work" / name;
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
-    fs::create_directories(folder);
-    return folder;
-}
+using cases::addTest;
+using cases::root;
+using cases::testName;
+using cases::tree;
+using cases::workFolder;
 
 lessons::Recipe recipe() {
     return lessons::readRecipe(tree / "one-file.txt");
@@ -269,23 +259,9 @@ void checkVerdict(const Program& program, const lessons::Task& task,
     }
 }
 
-// Each case a test, as gtest's own TEST would make it, but from the tables.
-template <typename Body>
-void addTest(const std::string& suite, const std::string& name, const char* file, int line,
-             Body body) {
-    class Case : public ::testing::Test {
-    public:
-        explicit Case(Body run) : run_(std::move(run)) {}
-        void TestBody() override { run_(); }
+}  // namespace
 
-    private:
-        Body run_;
-    };
-    ::testing::RegisterTest(suite.c_str(), testName(name).c_str(), nullptr, nullptr, file, line,
-                            [body]() -> ::testing::Test* { return new Case(body); });
-}
-
-void addTables() {
+void cases::addProgramTables() {
     std::ifstream list(tree / "programs.txt");
     for (const lessons::Program& listed : lessons::readProgramList(list)) {
         auto program = std::make_shared<Program>(
@@ -327,6 +303,8 @@ void addTables() {
     }
 }
 
+namespace {
+
 // What holds across the tables: each program has an experiment and a task at least, and each
 // table is a program's. Where a table cannot be read, its test fails with the reason.
 void addChecksOfTheTables() {
@@ -357,7 +335,8 @@ void addChecksOfTheTables() {
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
-    addTables();
+    cases::addProgramTables();
     addChecksOfTheTables();
+    cases::addCatalogue();
     return RUN_ALL_TESTS();
 }

@@ -2,8 +2,6 @@
 // proven mends, on messages written here as GCC and Clang write them and small sources handed
 // over as text; the compile that proves a mend is stood in for, so no compiler runs.
 #include <optional>
-#include <sstream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -17,41 +15,92 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(ToolExplainCatalogue, ReadsTheTableConfigureWrites) {
-    std::istringstream table(
-        "semi\t0\t1\tsemicolon\tsemicolon\texpected ';'\t\tA `;`\\tis\\n"
-        "missing \\\\ here.\tPut it.\n"
-        "too\tfew\tparts\n"
-        "brace\t1\t0\terror\t\t\tC\tM\tN\n");
-    const auto entries = lessons::readCatalogue(table);
-    ASSERT_EQ(entries.size(), 2U);
-    EXPECT_EQ(entries[0].id, "semi");
-    EXPECT_FALSE(entries[0].anyError);
-    EXPECT_TRUE(entries[0].guess);
-    EXPECT_EQ(entries[0].where, lessons::Where::semicolon);
-    EXPECT_EQ(entries[0].prove, lessons::Proof::semicolon);
-    EXPECT_EQ(entries[0].gcc, "expected ';'");
-    EXPECT_EQ(entries[0].clang, "");
-    EXPECT_EQ(entries[0].means, "A `;`\tis\nmissing \\ here.");
-    EXPECT_EQ(entries[0].mend, "Put it.");
-    EXPECT_TRUE(entries[1].anyError);
-    EXPECT_EQ(entries[1].prove, lessons::Proof::none);
-    EXPECT_EQ(entries[1].clang, "C");
+TEST(ToolExplainCatalogue, ReadsTheTable) {
+    const lessons::Catalogue read = lessons::readCatalogue(R"toml(
+[[explain]]
+id = "semi"
+gcc = "expected ';'"
+means = """\
+A `;` is \
+missing \\ here."""
+where = "semicolon"
+prove = "semicolon"
+guess = true
+mend = "Put it."
+example = '''
+int main() {
+    int count = 3  // <- here
+}
+'''
+
+[[near]]
+id = "near-semi"
+right = ["semi"]
+unproven = true
+example = "int main() { for (;;) {} }  // <- here\n"
+
+[[unknown]]
+id = "odd"
+example = "int main() {}\n"
+)toml",
+                                                           "tables/explain.toml");
+    ASSERT_EQ(read.entries.size(), 1U);
+    const lessons::Entry& entry = read.entries[0];
+    EXPECT_EQ(entry.id, "semi");
+    EXPECT_FALSE(entry.anyError);
+    EXPECT_TRUE(entry.guess);
+    EXPECT_EQ(entry.where, lessons::Where::semicolon);
+    EXPECT_EQ(entry.prove, lessons::Proof::semicolon);
+    EXPECT_EQ(entry.gcc, "expected ';'");
+    EXPECT_EQ(entry.clang, "");
+    EXPECT_EQ(entry.means, "A `;` is missing \\ here.");
+    EXPECT_EQ(entry.mend, "Put it.");
+    ASSERT_EQ(read.cases.size(), 3U);
+    EXPECT_EQ(read.cases[0].marked, 2);
+    EXPECT_EQ(read.cases[0].right, std::vector<std::string>{"semi"});
+    EXPECT_EQ(read.cases[1].kind, lessons::CatalogueCase::Kind::near);
+    EXPECT_TRUE(read.cases[1].unproven);
+    EXPECT_EQ(read.cases[2].kind, lessons::CatalogueCase::Kind::unknown);
+    EXPECT_EQ(read.cases[2].marked, 0);
 }
 
-// A kind of place or edit that lessons does not know is an error that names the entry, so
-// that the teacher finds it (each Explain test fails with it), not a mend never said.
-TEST(ToolExplainCatalogue, RefusesAnEditOrPlaceItDoesNotKnow) {
-    for (const char* line :
-         {"odd\t0\t0\terror\tsemi-colon\tp\t\tM\tN\n", "odd\t0\t0\teror\t\tp\t\tM\tN\n"}) {
-        std::istringstream table(std::string("fine\t0\t0\terror\t\tp\t\tM\tN\n") + line);
+// A kind of place or edit that lessons does not know, and the other mistakes a teacher may make
+// in the table, are errors that name its line, so that the teacher finds them.
+TEST(ToolExplainCatalogue, TellsAMistakeWithItsLine) {
+    const std::string entry =
+        "[[explain]]\nid = \"semi\"\ngcc = \"x\"\nmeans = \"M\"\n"
+        "mend = \"N\"\n";
+    const std::string example = "example = \"x  // <- here\"\n";
+    struct Case {
+        std::string table;
+        std::string said;
+    };
+    const std::vector<Case> cases = {
+        {entry + "prove = \"semi-colon\"\n" + example,
+         "tables/explain.toml:6: prove is one of semicolon, std, include"},
+        {entry + "where = \"eror\"\n" + example,
+         "tables/explain.toml:6: where is one of error, semicolon"},
+        {entry + "guess = true\n" + example, "tables/explain.toml:6: guess goes with prove"},
+        {entry + "example = \"no mark\"\n",
+         "tables/explain.toml:6: semi: mark one line of its example with // <- here"},
+        {"[[explain]]\nid = \"semi\"\nmeans = \"M\"\nmend = \"N\"\n" + example,
+         "tables/explain.toml:2: semi: give a pattern for gcc, for clang or for both"},
+        {entry + example + "\n[[near]]\nid = \"n\"\nright = [\"semis\"]\n" + example,
+         "tables/explain.toml:10: n: there is no entry semis"},
+        {entry + example + "\n[[unknown]]\nid = \"semi\"\nexample = \"x\"\n",
+         "tables/explain.toml:9: semi: the name is used twice"},
+        {entry + "gcc-pattern = \"y\"\n" + example,
+         "tables/explain.toml:6: an [[explain]] entry has no key gcc-pattern"},
+        {entry + "clang = \"(x\"\n" + example, "tables/explain.toml:6: "},
+    };
+    for (const Case& one : cases) {
+        std::string said = "(nothing said)";
         try {
-            lessons::readCatalogue(table);
-            ADD_FAILURE() << "no error for " << line;
-        } catch (const lessons::BadCatalogue& error) {
-            EXPECT_NE(std::string(error.what()).find("the entry odd "), std::string::npos)
-                << error.what();
+            lessons::readCatalogue(one.table, "tables/explain.toml");
+        } catch (const lessons::Failure& failure) {
+            said = failure.what();
         }
+        EXPECT_EQ(said.substr(0, one.said.size()), one.said) << one.table;
     }
     for (const auto edit :
          {lessons::Proof::none, lessons::Proof::semicolon, lessons::Proof::std,
@@ -62,35 +111,120 @@ TEST(ToolExplainCatalogue, RefusesAnEditOrPlaceItDoesNotKnow) {
     }
 }
 
-// A catalogue like explain/CMakeLists.txt's, an entry of each kind of place and edit.
-const char* const table =
-    "missing-brace\t1\t0\tunclosed-brace\tbrace-add\texpected '}' at end of input\t"
-    "error: expected '}'.*note: to match this '{'\tA `}` is missing.\tAdd the `}`.\n"
-    "extra-brace\t1\t0\textra-brace\tbrace-drop\texpected declaration before '}' token\t"
-    "extraneous closing brace\tA `}` too many.\tDelete that `}`.\n"
-    "missing-semicolon\t0\t1\tsemicolon\tsemicolon\texpected (',' or )?';' before\t"
-    "expected ';' (after|at end of)\tA `;` is missing.\tPut the `;` there.\n"
-    "missing-std\t0\t1\terror\tstd\twas not declared in this scope; did you mean 'std::\t"
-    "use of undeclared identifier '[^']*'; did you mean 'std::\tstd names.\tWrite std::.\n"
-    "not-in-std\t0\t1\terror\tinclude\t'[^']*' is not a member of 'std'\t\tNo header.\t"
-    "Add @HEADER@ at the top.\n"
-    "undeclared-name\t0\t0\terror\t\t'[^']*' was not declared in this scope\t"
-    "use of undeclared identifier\tNot declared.\tDeclare it.\n"
-    "const-changes-member\t0\t0\terror\tconst-drop\tin read-only object\t\tA const member.\t"
-    "Drop the `const`.\n"
-    "const-object\t0\t0\terror\tconst-add\tas 'this' argument discards qualifiers\t\t"
-    "A const object.\tAdd `const`.\n"
-    "private-base\t0\t0\terror\tpublic\tis an inaccessible base of\t\tA private base.\t"
-    "Write public.\n"
-    "missing-parenthesis\t0\t1\terror\tparen\texpected '\\\\)' before\t\tA `)` is missing.\t"
-    "Put the `)` there.\n"
-    "member-order\t0\t0\tinitializer-list\t\twill be initialized after\t\tThe order.\t"
-    "Reorder them.\n"
-    "shadowed-name\t0\t0\terror\t\tshadows a member\t\tA shadowed member.\tRename it.\n";
+// A catalogue like tables/explain.toml's, an entry of each kind of place and edit.
+const char* const table = R"toml(
+[[explain]]
+id = "missing-brace"
+any_error = true
+where = "unclosed-brace"
+prove = "brace-add"
+gcc = '''expected '}' at end of input'''
+clang = '''error: expected '}'.*note: to match this '{''''
+means = "A `}` is missing."
+mend = "Add the `}`."
+example = "x  // <- here"
+
+[[explain]]
+id = "extra-brace"
+any_error = true
+where = "extra-brace"
+prove = "brace-drop"
+gcc = '''expected declaration before '}' token'''
+clang = 'extraneous closing brace'
+means = "A `}` too many."
+mend = "Delete that `}`."
+example = "x  // <- here"
+
+[[explain]]
+id = "missing-semicolon"
+where = "semicolon"
+prove = "semicolon"
+guess = true
+gcc = '''expected (',' or )?';' before'''
+clang = '''expected ';' (after|at end of)'''
+means = "A `;` is missing."
+mend = "Put the `;` there."
+example = "x  // <- here"
+
+[[explain]]
+id = "missing-std"
+prove = "std"
+guess = true
+gcc = '''was not declared in this scope; did you mean 'std::'''
+clang = '''use of undeclared identifier '[^']*'; did you mean 'std::'''
+means = "std names."
+mend = "Write std::."
+example = "x  // <- here"
+
+[[explain]]
+id = "not-in-std"
+prove = "include"
+guess = true
+gcc = ''''[^']*' is not a member of 'std''''
+means = "No header."
+mend = "Add @HEADER@ at the top."
+example = "x  // <- here"
+
+[[explain]]
+id = "undeclared-name"
+gcc = ''''[^']*' was not declared in this scope'''
+clang = 'use of undeclared identifier'
+means = "Not declared."
+mend = "Declare it."
+example = "x  // <- here"
+
+[[explain]]
+id = "const-changes-member"
+prove = "const-drop"
+gcc = 'in read-only object'
+means = "A const member."
+mend = "Drop the `const`."
+example = "x  // <- here"
+
+[[explain]]
+id = "const-object"
+prove = "const-add"
+gcc = '''as 'this' argument discards qualifiers'''
+means = "A const object."
+mend = "Add `const`."
+example = "x  // <- here"
+
+[[explain]]
+id = "private-base"
+prove = "public"
+gcc = 'is an inaccessible base of'
+means = "A private base."
+mend = "Write public."
+example = "x  // <- here"
+
+[[explain]]
+id = "missing-parenthesis"
+prove = "paren"
+guess = true
+gcc = '''expected '\)' before'''
+means = "A `)` is missing."
+mend = "Put the `)` there."
+example = "x  // <- here"
+
+[[explain]]
+id = "member-order"
+where = "initializer-list"
+gcc = 'will be initialized after'
+means = "The order."
+mend = "Reorder them."
+example = "x  // <- here"
+
+[[explain]]
+id = "shadowed-name"
+gcc = 'shadows a member'
+means = "A shadowed member."
+mend = "Rename it."
+example = "x  // <- here"
+
+)toml";
 
 std::vector<lessons::Entry> catalogue() {
-    std::istringstream in(table);
-    return lessons::readCatalogue(in);
+    return lessons::readCatalogue(table, "tables/explain.toml").entries;
 }
 
 // The learner's one file, main.cpp, handed over as text.

@@ -1,0 +1,236 @@
+// The catalogue's cases (tables/explain.toml), each compiled as ./run compiles a learner's
+// program, by this build's compiler, and explained by the tool's own code:
+//   Explain.<id>   an entry's example gets that entry's explanation at its marked line, and no
+//                  other, with its mend where the entry proves one; a near miss gets one of its
+//                  right entries there, or none (and, unproven, without the mend); a fault the
+//                  catalogue does not know gets none. An entry with no pattern for this compiler
+//                  is skipped, and says so.
+//   Explain.line_of_a_megabyte
+//                  a program with a line of a megabyte, and a `;` missing after it, is explained
+//                  as any other: the explainer reads in bounded stack, whatever the line.
+//   Explain.messages_tidied
+//                  the messages as ./run shows them: the first error whole, a later list of
+//                  candidates cut to three, a repeated warning once.
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cases.h"
+#include "tool/build.h"
+#include "tool/catalogue.h"
+#include "tool/explain.h"
+#include "tool/messages.h"
+#include "tool/text.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string joined(const std::vector<std::string>& parts, std::string_view between) {
+    std::string text;
+    for (const std::string& part : parts) {
+        text += (text.empty() ? "" : std::string(between)) + part;
+    }
+    return text;
+}
+
+void checkCase(const lessons::Catalogue& catalogue, const lessons::CatalogueCase& one) {
+    const fs::path recipeFile = cases::tree / "one-file.txt";
+    const lessons::Recipe recipe = lessons::readRecipe(recipeFile);
+    const std::string family = recipe.word("compiler");
+    const bool gcc = family == "GNU";
+    // Only the entries with a pattern for this compiler can speak.
+    std::vector<std::string> right;
+    for (const std::string& id : one.right) {
+        const auto entry = std::find_if(catalogue.entries.begin(), catalogue.entries.end(),
+                                        [&id](const lessons::Entry& e) { return e.id == id; });
+        if (!(gcc ? entry->gcc : entry->clang).empty()) {
+            right.push_back(id);
+        }
+    }
+    if (one.kind == lessons::CatalogueCase::Kind::example && right.empty()) {
+        GTEST_SKIP() << "this entry has no pattern for " << (gcc ? "GCC" : "Clang");
+    }
+    const fs::path folder = cases::workFolder("explain-" + one.id);
+    const std::string file = one.id + ".cpp";
+    lessons::writeTextSafely(folder / file, one.program);
+    const std::string messages =
+        lessons::compileNow(recipe, lessons::Flavour::program, folder, file,
+                            folder / (one.id + recipe.word("suffix")))
+            .messages;
+    const lessons::Explanation said =
+        lessons::explain(catalogue.entries, messages, family, lessons::sourcesIn(folder),
+                         lessons::scratchProver(recipeFile, folder / "proof"));
+    const std::string found = joined(said.found, ", ");
+    const std::string at = " " + file + ":" + std::to_string(one.marked);
+    const std::string context =
+        "\nThe compiler's messages:\n" + messages + "\nThe explanation:\n" + said.text;
+    const bool mendSaid = said.text.find("\n./run: the usual mend: ") != std::string::npos;
+    if (one.kind == lessons::CatalogueCase::Kind::unknown || right.empty()) {
+        EXPECT_EQ(found, "") << "expected no explanation" << context;
+        return;
+    }
+    const auto entry = std::find_if(right.begin(), right.end(),
+                                    [&](const std::string& id) { return found == id + at; });
+    if (one.kind == lessons::CatalogueCase::Kind::near) {
+        EXPECT_TRUE(found.empty() || entry != right.end())
+            << "expected one of " << joined(right, ", ") << " at" << at << ", or none; found "
+            << found << context;
+        if (one.unproven && entry != right.end()) {
+            EXPECT_FALSE(mendSaid) << "the mend of " << *entry
+                                   << " was said, but it does not mend this program" << context;
+        }
+        return;
+    }
+    const std::string& id = one.right.front();
+    ASSERT_EQ(found, id + at) << context;
+    const lessons::Entry& own =
+        *std::find_if(catalogue.entries.begin(), catalogue.entries.end(),
+                      [&id](const lessons::Entry& e) { return e.id == id; });
+    if (own.prove != lessons::Proof::none) {
+        EXPECT_TRUE(mendSaid) << "the mend of " << id << " (" << lessons::nameOf(own.prove)
+                              << ") did not mend it, so it was not stated" << context;
+    }
+}
+
+// How often a note on a candidate stands in the messages: ": note:", blanks, "candidate".
+std::size_t candidatesIn(std::string_view text) {
+    std::size_t count = 0;
+    const std::string_view note = ": note: ";
+    for (auto at = text.find(note); at != std::string_view::npos; at = text.find(note, at + 1)) {
+        const std::size_t words = text.find_first_not_of(' ', at + note.size() - 1);
+        if (words != std::string_view::npos && text.substr(words, 9) == "candidate") {
+            ++count;
+        }
+    }
+    return count;
+}
+
+// The first error, at candidates.cpp:4, with the lines of code it quotes, as the compiler
+// wrote it.
+std::string firstErrorIn(const std::string& messages) {
+    std::string found;
+    for (const std::string_view line : lessons::linesOf(messages)) {
+        if (found.empty()) {
+            if (line.find("candidates.cpp:4:") != std::string_view::npos &&
+                line.find(": error: ") != std::string_view::npos) {
+                found = std::string(line) + "\n";
+            }
+            continue;
+        }
+        const std::size_t bar = line.find_first_not_of(" 0123456789");
+        if (bar == 0 || bar == std::string_view::npos || line[bar] != '|') {
+            break;
+        }
+        found += std::string(line) + "\n";
+    }
+    return found;
+}
+
+// Two programs, compiled as ./run compiles a learner's: a `void` function's call written to
+// std::cout, whose second error lists every operator<< as a candidate, and a constructor whose
+// parameter shadows a member, which GCC warns of once for each constructor it emits (and Clang
+// not at all).
+void checkTidying() {
+    const std::map<std::string, std::string> programs = {
+        {"candidates", R"(#include <iostream>
+
+void twice(int n) {
+    return n * 2;
+}
+
+int main() {
+    std::cout << twice(3) << "\n";
+    return 0;
+}
+)"},
+        {"repeated", R"(#include <string>
+
+class Person {
+public:
+    explicit Person(std::string name) : name(name) {}
+    std::string get() const { return name; }
+
+private:
+    std::string name;
+};
+
+int main() {
+    const Person person("Amani");
+    return static_cast<int>(person.get().size());
+}
+)"},
+    };
+    const fs::path folder = cases::workFolder("explain-tidied");
+    const lessons::Recipe recipe = lessons::readRecipe(cases::tree / "one-file.txt");
+    std::map<std::string, std::pair<std::string, std::string>> tidied;  // messages, tidied
+    for (const auto& [name, program] : programs) {
+        lessons::writeTextSafely(folder / (name + ".cpp"), program);
+        const std::string messages = lessons::compileNow(recipe, lessons::Flavour::program, folder,
+                                                         name + ".cpp", folder / name)
+                                         .messages;
+        tidied[name] = {messages, lessons::tidyMessages(messages)};
+    }
+    // The first error stands whole; the later list of candidates is cut to three, with a count
+    // of the others.
+    const auto& [messages, shown] = tidied["candidates"];
+    const std::string first = firstErrorIn(messages);
+    ASSERT_NE(first, "") << "no first error at candidates.cpp:4 in\n" << messages;
+    EXPECT_NE(shown.find(first), std::string::npos) << "the first error is not shown whole:\n"
+                                                    << shown;
+    const std::size_t all = candidatesIn(messages);
+    ASSERT_GE(all, 10U) << "no list of candidates to cut in\n" << messages;
+    EXPECT_EQ(candidatesIn(shown), 3U) << shown;
+    EXPECT_NE(shown.find("\n./run: " + std::to_string(all - 3) + " more candidates left out"),
+              std::string::npos)
+        << shown;
+    // No diagnostic stands twice.
+    std::vector<std::string> seen;
+    for (const std::string_view line : lessons::linesOf(tidied["repeated"].second)) {
+        if (line.find(": warning: ") != std::string_view::npos) {
+            EXPECT_EQ(std::find(seen.begin(), seen.end(), line), seen.end())
+                << "shown twice: " << line;
+            seen.emplace_back(line);
+        }
+    }
+    // Clang's -Wshadow leaves a constructor's parameters alone.
+    if (recipe.word("compiler") == "GNU") {
+        EXPECT_FALSE(seen.empty()) << "no warning of the shadowed member is shown";
+    }
+}
+
+}  // namespace
+
+void cases::addCatalogue() {
+    const std::string file = (root / "tables" / "explain.toml").string();
+    std::shared_ptr<const lessons::Catalogue> catalogue;
+    try {
+        catalogue = std::make_shared<const lessons::Catalogue>(
+            lessons::readCatalogue(lessons::readText(file), "tables/explain.toml"));
+    } catch (const std::exception& mistake) {
+        const std::string why = mistake.what();
+        addTest("Tables", "explain_reads", __FILE__, __LINE__, [why] { FAIL() << why; });
+        return;
+    }
+    for (const lessons::CatalogueCase& one : catalogue->cases) {
+        addTest("Explain", one.id, file.c_str(), one.line,
+                [catalogue, &one] { checkCase(*catalogue, one); });
+    }
+    addTest("Explain", "messages_tidied", __FILE__, __LINE__, [] { checkTidying(); });
+    // std::regex once read the code here, recursing once for each byte of the string, and
+    // crashed ./run.
+    lessons::CatalogueCase longLine;
+    longLine.id = "line-of-a-megabyte";
+    longLine.right = {"missing-semicolon"};
+    longLine.program = "int main() {\n    const char* s = \"" + std::string(1000000, 's') +
+                       "\"; int x = 1\n    return x + *s;\n}\n";
+    longLine.marked = 2;
+    addTest("Explain", longLine.id, __FILE__, __LINE__,
+            [catalogue, longLine] { checkCase(*catalogue, longLine); });
+}
