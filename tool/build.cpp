@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <system_error>
 
@@ -47,9 +48,9 @@ std::string whatItSaid(const Outcome& outcome) {
     return withoutTrailingLineEnds(outcome.output + outcome.errors);
 }
 
-// True where `name` is a program that a shell would find: a path to a file, or a file in one of
-// the folders on PATH (on Windows, with one of the endings that make a file a program there).
-bool onPath(const std::string& name) {
+// The program that a shell would find for `name`: a path to a file, or a file in one of the
+// folders on PATH (on Windows, with one of the endings that make a file a program there).
+std::optional<fs::path> programNamed(const std::string& name) {
     const auto isProgram = [](const fs::path& path) {
         std::error_code ignored;
         if (!fs::is_regular_file(path, ignored)) {
@@ -86,11 +87,61 @@ bool onPath(const std::string& name) {
     for (const fs::path& folder : folders) {
         for (const std::string& ending : endings) {
             if (isProgram(folder / (name + ending))) {
-                return true;
+                return folder / (name + ending);
             }
         }
     }
-    return false;
+    return std::nullopt;
+}
+
+bool onPath(const std::string& name) {
+    return programNamed(name).has_value();
+}
+
+// The C++ compiler that the tree was set up with, as its cache names it; empty for none.
+fs::path compilerOf(const fs::path& tree) {
+    const std::string cache = readTextIfThere(tree / "CMakeCache.txt").value_or("");
+    for (const std::string_view line : linesOf(cache, true)) {
+        if (line.rfind("CMAKE_CXX_COMPILER:", 0) == 0) {
+            return pathOf(std::string(line.substr(line.find('=') + 1)));
+        }
+    }
+    return {};
+}
+
+// The same file, whichever name or link leads to it.
+bool sameFile(const fs::path& a, const fs::path& b) {
+    std::error_code error;
+    const bool same = fs::equivalent(a, b, error);
+    return !error && same;
+}
+
+// A tree is set up for one compiler for good. One that is gone leaves the tree useless, which is
+// said with how to start afresh; a CXX that names another is said once a run, with how to take
+// it, since ./run goes on with the tree's own.
+void checkCompiler(const Tree& tree) {
+    const fs::path compiler = compilerOf(tree.tree);
+    if (compiler.empty()) {
+        return;
+    }
+    const std::string folder = "build/" + tree.preset;
+    std::error_code error;
+    if (!fs::exists(compiler, error)) {
+        throw Failure(folder + " was set up with the compiler " + utf8(compiler) +
+                      ", which is not there any more; set it up afresh: delete the folder " +
+                      folder + " and run ./run again");
+    }
+    const char* wanted = std::getenv("CXX");
+    if (wanted == nullptr || *wanted == '\0') {
+        return;
+    }
+    const std::optional<fs::path> named = programNamed(wanted);
+    if (named && !sameFile(*named, compiler)) {
+        std::cerr << said("CXX names " + std::string(wanted) + ", but " + folder +
+                          " was set up with " + utf8(compiler) +
+                          ", which ./run goes on with; to build with " + wanted +
+                          ", delete the folder " + folder + " and run ./run again.");
+    }
 }
 
 // The options of each preset that ./run sets up, for a CMake too old to read the presets.
@@ -243,8 +294,21 @@ Tree prepare(const fs::path& root, const std::string& preset) {
             command.insert(command.end(), options.begin(), options.end());
         }
         std::cerr << said("setting up the build in build/" + preset + " (the first time only)...");
-        quietly(root, command);
+        try {
+            quietly(root, command);
+        } catch (const Exit&) {
+            // What CMake keeps of a failed setting up (the compiler it tried, say) would only
+            // fail the same way next time: it goes, so that the next ./run starts afresh.
+            std::error_code ignored;
+            fs::remove(tree.tree / "CMakeCache.txt", ignored);
+            fs::remove_all(tree.tree / "CMakeFiles", ignored);
+            std::cerr << said(
+                "the build was not set up, for the reason above; nothing of it was "
+                "kept, so the next ./run starts afresh.");
+            throw;
+        }
     }
+    checkCompiler(tree);
     quietly(root, buildCommand(tree.tree, "build.ninja"));
     return tree;
 }
@@ -262,6 +326,11 @@ Compiled compileTarget(const Tree& tree, const std::string& target, const fs::pa
 
     Compiled compiled;
     compiled.ok = succeeded(outcome);
+    if (!compiled.ok) {
+        if (const std::optional<std::string> trouble = environmentTrouble(log)) {
+            throw Failure("cannot build " + target + " in " + utf8(tree.tree) + ": " + *trouble);
+        }
+    }
     compiled.messages = withoutTrailingLineEnds(compilerMessages(log, cut));
     compiled.folder = prefix;
     const fs::path saved = tree.tree / "messages" / (target + ".txt");
@@ -420,6 +489,22 @@ Compiled compileFile(const Recipe& recipe, Flavour flavour, const fs::path& fold
     return compiled;
 }
 
+std::optional<std::string> environmentTrouble(std::string_view messages) {
+    // What the compiler, the assembler and the linker say when they cannot write their output:
+    // the system's own words for the error, which no fault in the code brings.
+    const std::pair<std::string_view, std::errc> troubles[] = {
+        {"No space left on device", std::errc::no_space_on_device},
+        {"Read-only file system", std::errc::read_only_file_system},
+        {"Disk quota exceeded", std::errc::no_space_on_device},
+    };
+    for (const auto& [words, code] : troubles) {
+        if (messages.find(words) != std::string_view::npos) {
+            return troubleWith(std::make_error_code(code));
+        }
+    }
+    return std::nullopt;
+}
+
 Compiled compileNow(const Recipe& recipe, Flavour flavour, const fs::path& folder,
                     const std::string& source, const fs::path& program,
                     const std::vector<std::string>& extra) {
@@ -433,6 +518,11 @@ Compiled compileNow(const Recipe& recipe, Flavour flavour, const fs::path& folde
     compiled.folder = folder;
     compiled.ok = succeeded(outcome);
     compiled.messages = whatItSaid(outcome);
+    if (!compiled.ok) {
+        if (const std::optional<std::string> trouble = environmentTrouble(compiled.messages)) {
+            throw Failure("cannot build " + utf8(program) + ": " + *trouble);
+        }
+    }
     return compiled;
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +40,10 @@ void quietly(const std::filesystem::path& root, const std::vector<std::string>& 
 // presets, else with the preset's own options, which .ci/check-run keeps the same) and brought
 // up to date with the CMake files every time.
 Tree prepare(const std::filesystem::path& root, const std::string& preset);
+
+// Where a compile failed for want of room or of leave to write (a full disk, a read-only
+// folder), not for the code: that, in words, with what to do; nothing where the code is why.
+std::optional<std::string> environmentTrouble(std::string_view messages);
 
 // What one compile gave: whether it succeeded, the compiler's messages (compilerMessages, with
 // no line end after the last line), and the folder that their file names are relative to.

@@ -9,6 +9,7 @@
 #include <iostream>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "explain.h"
@@ -144,6 +145,20 @@ int main(int argc, char** argv) {
         return 2;
     } catch (const lessons::Exit& exit) {
         return exit.status;
+    } catch (const fs::filesystem_error& error) {
+        // A file or folder that the job needed: named, with what went wrong and what to do,
+        // rather than the library's own words.
+        std::cerr << lessons::said(
+            "cannot work with " +
+            lessons::utf8(error.path1().empty() ? fs::current_path() : error.path1()) + ": " +
+            lessons::troubleWith(error.code()));
+        return 2;
+    } catch (const std::system_error& error) {
+        // A program that could not be started (the compiler, CMake, git), which the words name.
+        std::cerr << lessons::said(std::string(error.what()) +
+                                   "; check that it is installed and on the PATH (Install in "
+                                   "README.md tells what ./run needs)");
+        return 2;
     } catch (const std::exception& error) {
         std::cerr << lessons::said(error.what());
         return 2;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,27 @@ TEST(ToolBuild, FillsTheRecipesCommandForOneProgram) {
     for (const Case& one : cases) {
         EXPECT_EQ(lessons::oneFileCommand(command, "mine/x.cpp", "/b/one/mine/x", one.extra),
                   one.filled);
+    }
+}
+
+TEST(ToolBuild, TellsACompileThatCouldNotWriteFromOneWithAFault) {
+    struct Case {
+        std::string messages;
+        std::optional<std::string> trouble;
+    };
+    const std::vector<Case> cases = {
+        {"/usr/bin/ld: cannot open output file x: No space left on device\ncollect2: error: ld "
+         "returned 1 exit status",
+         "the disk is full; make room on it, then try again"},
+        {"x.cpp:3:1: fatal error: error writing to /tmp/ccAB.s: No space left on device",
+         "the disk is full; make room on it, then try again"},
+        {"/usr/bin/ld: cannot open output file build/one/x: Read-only file system",
+         "the disk is read-only; work in a copy of the project on a disk you can write to"},
+        {"x.cpp:3:5: error: expected ';' before 'return'", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case& one : cases) {
+        EXPECT_EQ(lessons::environmentTrouble(one.messages), one.trouble) << one.messages;
     }
 }
 
