@@ -267,8 +267,7 @@ Built buildCopy(Checker& checker, const TaskCheck& check, const fs::path& runs) 
 
 Outcome runSession(const TaskCheck& check, const fs::path& program, const Session& session,
                    std::size_t tooMuch) {
-    Command command;
-    command.program = program;
+    Command command = learnersProgram(program);
     command.input = check.task / ("session-" + session.number + ".input");
     command.timeout = check.timeout;
     command.outputCap = tooMuch - 1;  // stopped once it has written tooMuch bytes
@@ -305,7 +304,25 @@ Judged judgeSession(const Session& session, const Outcome& outcome, const Judgin
     const auto append = [&view](const View& more) {
         view.insert(view.end(), more.begin(), more.end());
     };
-    if (outcome.ending == Ending::timedOut) {
+    // A loop keeps the processor busy, or waits its turn for one on a busy machine; a program
+    // that waits (for a key at the console, in a sleep) hardly does either. Where the system
+    // tells, less than a quarter of the time is waiting.
+    const auto busy = outcome.busyTime ? outcome.busyTime : outcome.processorTime;
+    const bool waited = busy && *busy * 4 < outcome.time;
+    const Limits limits = learnersLimits();
+    if (outcome.ending == Ending::timedOut && waited) {
+        judged.kind = "still-running";
+        // In tenths of a second, past what it used: "less than 0.1".
+        const long long tenths = outcome.processorTime.value_or(*busy).count() / 100 + 1;
+        const std::string used = std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
+        view = {heading,
+                {true, "it was still running " + judging.seconds +
+                           " seconds after its input ran out, but had used the processor for "
+                           "less than " +
+                           used +
+                           " seconds of them: it was waiting, not looping, most likely for a "
+                           "key at the console (system(\"pause\"), say) or in a sleep."}};
+    } else if (outcome.ending == Ending::timedOut) {
         judged.kind = "still-running";
         view = {heading,
                 {true, "it was still running " + judging.seconds +
@@ -319,6 +336,24 @@ Judged judgeSession(const Session& session, const Outcome& outcome, const Judgin
                 {true, "it wrote more than " + std::to_string(judging.tooMuch) +
                            " bytes and was stopped: most likely a loop that does not end, at the "
                            "end of input, say."}};
+    } else if (outcome.ending == Ending::tooMuchMemory) {
+        judged.kind = "too-much-memory";
+        view = {heading,
+                {true, "it " + limitReached(outcome, limits) +
+                           " and was stopped: most likely a loop that keeps adding to a string "
+                           "or a vector, at the end of input, say."}};
+    } else if (outcome.ending == Ending::fileTooLarge) {
+        judged.kind = "file-too-large";
+        view = {heading,
+                {true, "it " + limitReached(outcome, limits) +
+                           " and the system stopped it: most likely a loop that keeps writing "
+                           "to a file."}};
+    } else if (outcome.ending == Ending::tooManyProcesses) {
+        judged.kind = "too-many-processes";
+        view = {heading,
+                {true, "it " + limitReached(outcome, limits) +
+                           " and was stopped: most likely a loop that starts a program (with "
+                           "system or fork) again and again."}};
     } else if (sanitizerStopped(errors)) {
         // The sanitizers stop undefined behaviour where it happens, and catch a crash too.
         const bool crashed = errors.find("Sanitizer: SEGV") != std::string::npos;
@@ -346,6 +381,12 @@ Judged judgeSession(const Session& session, const Outcome& outcome, const Judgin
             view.push_back({true, "it crashed: " + words + ". It wrote to standard error:"});
             view.push_back({false, withoutLastLineEnd(errors)});
         }
+    } else if (outcome.ending == Ending::childLeftRunning) {
+        judged.kind = "left-running";
+        view = {heading,
+                {true, "it " + limitReached(outcome, limits) +
+                           ", which was then stopped: a program must wait for what it starts "
+                           "(system waits; after fork, waitpid does)."}};
     } else if (written != expected) {
         Compared compared = compareOutputs(expected, written);
         judged.kind = compared.kind;

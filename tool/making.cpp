@@ -450,12 +450,6 @@ BuiltCopy buildCopy(const Making& making, const fs::path& program,
     return built;
 }
 
-#ifdef _WIN32
-constexpr char pathSeparator = ';';
-#else
-constexpr char pathSeparator = ':';
-#endif
-
 // The PATH, where programs are looked for.
 std::string searchPath() {
     const char* path = std::getenv("PATH");
