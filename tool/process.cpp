@@ -477,11 +477,15 @@ JOBOBJECT_BASIC_ACCOUNTING_INFORMATION accounting(const Job& job) {
     return information;
 }
 
-// The processor time of every process of the job, in 100-nanosecond units as Windows counts.
-std::chrono::milliseconds processorTimeOf(const Job& job) {
+// The processor time of every process of the job, in 100-nanosecond units as Windows counts;
+// none where none was counted (Wine's jobs count none, and its GetProcessTimes misses most).
+std::optional<std::chrono::milliseconds> processorTimeOf(const Job& job) {
     const JOBOBJECT_BASIC_ACCOUNTING_INFORMATION used = accounting(job);
-    return std::chrono::milliseconds((used.TotalUserTime.QuadPart + used.TotalKernelTime.QuadPart) /
-                                     10'000);
+    const long long units = used.TotalUserTime.QuadPart + used.TotalKernelTime.QuadPart;
+    if (units == 0) {
+        return std::nullopt;
+    }
+    return std::chrono::milliseconds(units / 10'000);
 }
 
 // A pipe whose write end the child inherits and whose read end stays ours alone.

@@ -96,7 +96,7 @@ TEST(ToolCheck, JudgesEachWayASessionCanGo) {
          "too-much-memory",
          "W:it used more than 512 MB of memory and was stopped: most likely a loop that keeps "
          "adding to a string or a vector, at the end of input, say."},
-        {"a file too large", outcome(Ending::fileTooLarge, SIGXFSZ, ""), "file-too-large",
+        {"a file too large", outcome(Ending::fileTooLarge, 0, ""), "file-too-large",
          "W:it tried to make a file larger than 64 MB and the system stopped it: most likely a "
          "loop that keeps writing to a file."},
         {"too many processes", outcome(Ending::tooManyProcesses, 0, ""), "too-many-processes",

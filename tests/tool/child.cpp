@@ -74,6 +74,19 @@ void mark(const std::string& marks) {
     std::ofstream(std::filesystem::path(marks) / std::to_string(processNumber()));
 }
 
+// Waits, a few seconds at most, until `count` processes of the tree have marked themselves: a
+// copy started is not yet running when its start returns, above all under Wine.
+void awaitMarks(const std::string& marks, std::size_t count) {
+    for (int turn = 0; turn < 1000; ++turn) {
+        std::error_code ignored;
+        const auto entries = std::filesystem::directory_iterator(marks, ignored);
+        if (static_cast<std::size_t>(std::distance(begin(entries), end(entries))) >= count) {
+            return;
+        }
+        pause(10);
+    }
+}
+
 void spin(unsigned long milliseconds) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     volatile unsigned long turns = 0;
@@ -186,7 +199,6 @@ int main(int argc, char** argv) {
         if (!startCopy({"sleep", argv[2], marks}, hold)) {
             return 101;
         }
-        pause(200);  // for the copy to mark itself before this one is gone
 #else
         if (fork() == 0) {
             mark(marks);
@@ -197,6 +209,7 @@ int main(int argc, char** argv) {
             _exit(0);
         }
 #endif
+        awaitMarks(marks, 2);
     } else if (job == "escape" && argc > 4) {
         mark(marks);
 #ifdef _WIN32
@@ -204,7 +217,7 @@ int main(int argc, char** argv) {
         if (!startCopy({"leave", argv[2], "free", marks}, false)) {
             return 101;
         }
-        pause(500);
+        awaitMarks(marks, 3);
 #else
         const pid_t middle = fork();
         if (middle == 0) {
@@ -217,7 +230,7 @@ int main(int argc, char** argv) {
             _exit(0);
         }
         waitpid(middle, nullptr, 0);
-        pause(100);  // for the grandchild to mark itself
+        awaitMarks(marks, 2);
 #endif
         pause(std::stoul(argv[3]));
     } else if (job == "processes" && argc > 4) {

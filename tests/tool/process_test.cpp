@@ -412,143 +412,86 @@ lessons::Limits withFileSize(std::uint64_t megabytes) {
     return limits;
 }
 
+// A child's job and its arguments, from words between blanks.
+std::vector<std::string> job(const std::string& words) {
+    std::istringstream split(words);
+    return {std::istream_iterator<std::string>(split), std::istream_iterator<std::string>()};
+}
+
+// Why this system cannot show the ending; empty where it can.
+std::string notShownHere(Ending ending, const std::vector<std::string>& job) {
+#ifdef _WIN32
+    if (ending == Ending::fileTooLarge) {
+        return "Windows has no limit on the size of a file";
+    }
+    if (underWine() && ending == Ending::tooManyProcesses) {
+        return "Wine's jobs do not limit the number of processes";
+    }
+    if (underWine() && ending == Ending::tooMuchMemory) {
+        return "Wine's jobs do not limit memory";
+    }
+#elif !defined(__linux__)
+    if (job.front() == "escape") {
+        return "only Linux's subreaper finds a process that has left its session";
+    }
+#endif
+    (void)ending;
+    (void)job;
+    return "";
+}
+
 TEST(ToolProcess, EndsEachRunWithItsWholeTreeAndTellsWhichLimitEndedIt) {
-    using std::chrono::milliseconds;
-    using std::chrono::seconds;
     const lessons::Limits learner = lessons::learnersLimits();
     const lessons::Limits none;  // a compiler's, or CMake's
-#ifdef _WIN32
-    const char* const noFileLimit = "Windows has no limit on the size of a file";
-    const char* const noSessions = nullptr;
-#else
-    const char* const noFileLimit = nullptr;
-#ifdef __linux__
-    const char* const noSessions = nullptr;
-#else
-    const char* const noSessions =
-        "only Linux's subreaper finds a process that has left its session";
-#endif
-#endif
-    const std::string big = (fs::current_path() / "marks" / "big file").string();
+    const std::string timedOut = "was still running at the time limit, so it was stopped";
+    const std::string left = "left a process it started still running after it ended";
     struct Case {
         const char* what;
         std::vector<std::string> job;  // its folder of marks follows
         lessons::Limits limits;
-        std::chrono::milliseconds timeout;
-        Ending ending;
+        Ending ending;  // stopped at the time limit after two seconds; else within ten
         std::string words;
         std::size_t marked;  // processes of the tree that must have marked themselves
-        const char* skip;    // why this system cannot show it
     };
     const std::vector<Case> cases = {
-        {"a right program, within a learner's limits",
-         {"exit", "0"},
-         learner,
-         seconds(20),
-         Ending::exited,
-         "exited with status 0",
-         0,
-         nullptr},
-        {"a loop",
-         {"spin", "60000"},
-         learner,
-         seconds(1),
-         Ending::timedOut,
-         "was still running at the time limit, so it was stopped",
-         1,
-         nullptr},
-        {"a program deaf to SIGINT, SIGTERM and SIGHUP",
-         {"ignore", "60000"},
-         learner,
-         seconds(1),
-         Ending::timedOut,
-         "was still running at the time limit, so it was stopped",
-         1,
-         nullptr},
-        {"a child that holds the output open, a compiler's",
-         {"leave", "60000", "hold"},
-         none,
-         seconds(20),
-         Ending::childLeftRunning,
-         "left a process it started still running after it ended",
-         2,
-         nullptr},
-        {"a child that lets go of the output, a learner's",
-         {"leave", "60000", "free"},
-         learner,
-         seconds(20),
-         Ending::childLeftRunning,
-         "left a process it started still running after it ended",
-         2,
-         nullptr},
-        {"a child that lets go of the output, a compiler's: ended quietly",
-         {"leave", "60000", "free"},
-         none,
-         seconds(20),
-         Ending::exited,
-         "exited with status 0",
-         2,
-         nullptr},
-        {"a daemon: setsid and a double fork",
-         {"escape", "60000", "0"},
-         learner,
-         seconds(20),
-         Ending::childLeftRunning,
-         "left a process it started still running after it ended",
-         2,
-         noSessions},
-        {"a daemon, and the program stopped at the time limit",
-         {"escape", "60000", "60000"},
-         learner,
-         seconds(2),
-         Ending::timedOut,
-         "was still running at the time limit, so it was stopped",
-         2,
-         noSessions},
-        {"too many processes",
-         {"processes", "40", "60000"},
-         learner,
-         seconds(20),
-         Ending::tooManyProcesses,
-         "had more than 32 processes running at once",
-         2,
-         underWine() ? "Wine's jobs do not limit the number of processes" : nullptr},
-        {"memory taken slowly",
-         {"allocate", "4000"},
-         withMemory(200),
-         seconds(20),
-         Ending::tooMuchMemory,
-         "used more than 200 MB of memory",
-         1,
-         underWine() ? "Wine's jobs do not limit memory" : nullptr},
-        {"a file too large",
-         {"file", big, "8388608"},
-         withFileSize(1),
-         seconds(20),
-         Ending::fileTooLarge,
-         "tried to make a file larger than 1 MB",
-         0,
-         noFileLimit},
-        {"a flood of output",
-         {"write", "3000000000"},
-         learner,
-         seconds(20),
-         Ending::tooMuchOutput,
-         "wrote more than the limit, so it was stopped",
-         0,
-         nullptr},
+        {"a right program, within a learner's limits", job("exit 0"), learner, Ending::exited,
+         "exited with status 0", 0},
+        {"a loop", job("spin 60000"), learner, Ending::timedOut, timedOut, 1},
+        {"deaf to SIGINT, SIGTERM and SIGHUP", job("ignore 60000"), learner, Ending::timedOut,
+         timedOut, 1},
+        {"a child holding the output, a compiler's", job("leave 60000 hold"), none,
+         Ending::childLeftRunning, left, 2},
+        {"a child letting go of the output, a learner's", job("leave 60000 free"), learner,
+         Ending::childLeftRunning, left, 2},
+        {"a child letting go of the output, a compiler's: ended without a word",
+         job("leave 60000 free"), none, Ending::exited, "exited with status 0", 2},
+        {"a daemon: setsid and a double fork", job("escape 60000 0"), learner,
+         Ending::childLeftRunning, left, 2},
+        {"a daemon, and the program at the time limit", job("escape 60000 60000"), learner,
+         Ending::timedOut, timedOut, 2},
+        {"too many processes", job("processes 40 60000"), learner, Ending::tooManyProcesses,
+         "had more than 32 processes running at once", 2},
+        {"memory taken slowly", job("allocate 4000"), withMemory(200), Ending::tooMuchMemory,
+         "used more than 200 MB of memory", 1},
+        // The file beside the folder of marks.
+        {"a file too large", job("file @FILE@ 8388608"), withFileSize(1), Ending::fileTooLarge,
+         "tried to make a file larger than 1 MB", 0},
+        {"a flood of output", job("write 3000000000"), learner, Ending::tooMuchOutput,
+         "wrote more than the limit, so it was stopped", 0},
     };
     for (const Case& one : cases) {
-        if (one.skip != nullptr) {
-            std::cout << "[ SKIPPED  ] " << one.what << ": " << one.skip << '\n';
+        if (const std::string why = notShownHere(one.ending, one.job); !why.empty()) {
+            std::cout << "[ SKIPPED  ] " << one.what << ": " << why << '\n';
             continue;
         }
         const fs::path marks = marksFor(one.what);
         lessons::Command command = childDoing(one.job);
+        std::replace(command.arguments.begin(), command.arguments.end(), std::string("@FILE@"),
+                     (marks.parent_path() / "big file").string());
         command.arguments.push_back(marks.string());
         command.input = writeFile(marks.parent_path() / "no input.txt", "");
         command.limits = one.limits;
-        command.timeout = one.timeout;
+        command.timeout = std::chrono::seconds(one.ending == Ending::timedOut ? 2 : 20);
         const auto start = std::chrono::steady_clock::now();
         const lessons::Outcome outcome = lessons::run(command);
         const auto took = std::chrono::steady_clock::now() - start;
@@ -558,7 +501,8 @@ TEST(ToolProcess, EndsEachRunWithItsWholeTreeAndTellsWhichLimitEndedIt) {
         EXPECT_EQ(wordsFor(outcome, one.limits), one.words) << one.what;
         EXPECT_LE(outcome.output.size() + outcome.errors.size(), command.outputCap) << one.what;
         if (one.ending != Ending::timedOut) {
-            EXPECT_LT(took, seconds(10)) << one.what << ": it waited for the time limit";
+            EXPECT_LT(took, std::chrono::seconds(10))
+                << one.what << ": it waited for the time limit";
         }
         EXPECT_GE(marked(marks).size(), one.marked) << one.what << ": the tree was not there";
         EXPECT_EQ(runningTwoSecondsOn(marks), "") << one.what << ": still running";
@@ -566,9 +510,6 @@ TEST(ToolProcess, EndsEachRunWithItsWholeTreeAndTellsWhichLimitEndedIt) {
 }
 
 TEST(ToolProcess, TellsALoopFromAProgramThatWaits) {
-    if (underWine()) {
-        GTEST_SKIP() << "Wine's jobs count no processor time";
-    }
     const fs::path marks = marksFor("loop or wait");
     for (const char* job : {"spin", "sleep"}) {
         lessons::Command command = childDoing({job, "60000", marks.string()});
@@ -576,6 +517,10 @@ TEST(ToolProcess, TellsALoopFromAProgramThatWaits) {
         command.limits = lessons::learnersLimits();
         const lessons::Outcome outcome = lessons::run(command);
         ASSERT_EQ(outcome.ending, Ending::timedOut) << job;
+        if (underWine()) {
+            EXPECT_FALSE(outcome.processorTime.has_value()) << "Wine's jobs count no time";
+            continue;
+        }
         ASSERT_TRUE(outcome.processorTime.has_value()) << job;
         // A loop has the processor, or waits its turn for it, for most of its time, on a busy
         // machine too; a sleep hardly. Only Linux tells the turns waited for.
@@ -669,7 +614,7 @@ std::string readWhole(const fs::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-TEST(ToolProcess, EndsTheTreeWhenTheToolIsInterrupted) {
+void interruptTheTool() {
     struct Case {
         const char* what;
         std::vector<std::string> options;  // the driver's
@@ -753,6 +698,54 @@ TEST(ToolProcess, EndsTheTreeWhenTheToolIsInterrupted) {
     }
 }
 
+#else
+
+// On Windows the tool's end ends its jobs, and with them every process it ran, however the tool
+// ends: by its console's handler at Ctrl-Break, or, killed outright, by the system, which closes
+// its handles, each job's last. Ctrl-C reaches a program only through a console it shares with
+// the one who presses it, which a test cannot stand in for.
+void interruptTheTool() {
+    struct Case {
+        const char* what;
+        bool killed;  // else Ctrl-Break
+    };
+    const Case cases[] = {{"the tool killed outright", true}, {"Ctrl-Break", false}};
+    for (const Case& one : cases) {
+        if (!one.killed && underWine()) {
+            std::cout << "[ SKIPPED  ] " << one.what
+                      << ": Wine hands no console's event to a program started without one\n";
+            continue;
+        }
+        const fs::path marks = marksFor(one.what);
+        std::wstring line = (L"\"" + driver().wstring() + L"\" \"" + child().wstring() +
+                             L"\" processes 3 60000 \"" + marks.wstring() + L"\"");
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION started{};
+        ASSERT_TRUE(CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE,
+                                   CREATE_NEW_PROCESS_GROUP, nullptr, nullptr, &startup, &started))
+            << one.what;
+        CloseHandle(started.hThread);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (marked(marks).size() < 4 && std::chrono::steady_clock::now() < until) {
+            Sleep(20);
+        }
+        EXPECT_EQ(marked(marks).size(), 4U) << one.what << ": the tree was not there";
+        if (one.killed) {
+            TerminateProcess(started.hProcess, 9);
+        } else {
+            GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, started.dwProcessId);
+        }
+        EXPECT_EQ(WaitForSingleObject(started.hProcess, 20'000), WAIT_OBJECT_0) << one.what;
+        CloseHandle(started.hProcess);
+        EXPECT_EQ(runningTwoSecondsOn(marks), "") << one.what << ": still running";
+    }
+}
+
 #endif
+
+TEST(ToolProcess, EndsTheTreeWhenTheToolIsInterrupted) {
+    interruptTheTool();
+}
 
 }  // namespace
