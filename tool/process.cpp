@@ -3,6 +3,7 @@
 #include "paths.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
@@ -21,14 +22,14 @@
 #else
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
+#include <ctime>
 #include <unordered_set>
 
 #ifdef __linux__
@@ -297,7 +298,7 @@ fs::path findOnPath(const std::string& name, const std::string& searchPath) {
     }
     for (const fs::path& folder : folders) {
         for (const std::string& ending : endings) {
-            const fs::path candidate = folder / (name + ending);
+            fs::path candidate = folder / (name + ending);
             if (mayBeRun(candidate)) {
                 return candidate;
             }
@@ -388,6 +389,8 @@ void installGuard() {
 // A job in the table while it lives, so that an interruption ends it.
 class Registration {
 public:
+    Registration(Registration&&) = delete;
+    Registration& operator=(Registration&&) = delete;
     explicit Registration(HANDLE job) {
         for (std::atomic<HANDLE>& slot : liveJobs) {
             HANDLE free = nullptr;
@@ -903,12 +906,12 @@ std::vector<std::string> environmentWith(const Changes& changes) {
 // table of lock-free atomics, which a handler may read; what the tool puts back before it ends;
 // and this process's own number, since a child between fork and exec has the handler too.
 constexpr std::size_t registrySize = 8;
-std::atomic<pid_t> liveRuns[registrySize];
+std::array<std::atomic<pid_t>, registrySize> liveRuns{};
 std::atomic<void (*)()> restoreOnInterruption{nullptr};
 std::atomic<bool> quietInterruption{false};
 std::atomic<pid_t> guardian{0};
-constexpr int guardedSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-std::atomic<bool> handled[std::size(guardedSignals)];
+constexpr std::array<int, 4> guardedSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+std::array<std::atomic<bool>, guardedSignals.size()> handled{};
 // On Linux the tool is its children's subreaper: whatever a program leaves behind, whether it
 // has left its process group or session (setsid, a double fork) or not, comes to the tool when
 // its parent ends, and is found among the tool's children. On macOS and the BSDs there is no
@@ -940,28 +943,28 @@ std::uint64_t number(const char*& at, const char* end) {
 // ')' too, hence the last one), the state, the parent, and as the 24th field the resident
 // pages. Only calls that a signal handler may make: it runs in one.
 bool readEntry(int proc, const char* name, ProcessEntry& entry) {
-    char path[64];
+    std::array<char, 64> path{};
     std::size_t length = 0;
     for (; name[length] != '\0' && length < 40; ++length) {
-        path[length] = name[length];
+        path.at(length) = name[length];
     }
-    std::memcpy(path + length, "/stat", 6);
-    const int file = openat(proc, path, O_RDONLY | O_CLOEXEC);
+    std::memcpy(&path.at(length), "/stat", 6);
+    const int file = openat(proc, path.data(), O_RDONLY | O_CLOEXEC);
     if (file < 0) {
         return false;
     }
-    char text[1024];
-    const ssize_t size = read(file, text, sizeof text);
+    std::array<char, 1024> text{};
+    const ssize_t size = read(file, text.data(), text.size());
     close(file);
     if (size <= 0) {
         return false;
     }
-    const char* end = text + size;
+    const char* end = text.data() + size;
     const char* at = end;
-    while (at > text && *(at - 1) != ')') {
+    while (at > text.data() && *(at - 1) != ')') {
         --at;
     }
-    if (at == text || end - at < 4) {
+    if (at == text.data() || end - at < 4) {
         return false;
     }
     const char* field = name;
@@ -987,13 +990,13 @@ void eachProcess(Each&& each) {
     if (proc < 0) {
         return;
     }
-    alignas(8) char buffer[8192];
-    for (long got; (got = syscall(SYS_getdents64, proc, buffer, sizeof buffer)) > 0;) {
+    alignas(8) std::array<char, 8192> buffer{};
+    for (long got = 0; (got = syscall(SYS_getdents64, proc, buffer.data(), buffer.size())) > 0;) {
         // Each entry: its inode (8 bytes), offset (8), length (2), type (1), then its name.
         for (long at = 0; at < got;) {
             unsigned short length = 0;
-            std::memcpy(&length, buffer + at + 16, sizeof length);
-            const char* name = buffer + at + 19;
+            std::memcpy(&length, buffer.data() + at + 16, sizeof length);
+            const char* name = buffer.data() + at + 19;
             at += length;
             ProcessEntry entry;
             if (name[0] >= '1' && name[0] <= '9' && readEntry(proc, name, entry)) {
@@ -1092,14 +1095,14 @@ std::uint64_t residentPagesOf(pid_t pid) {
     if (file < 0) {
         return 0;
     }
-    char text[256];
-    const ssize_t size = read(file, text, sizeof text - 1);
+    std::array<char, 256> text{};
+    const ssize_t size = read(file, text.data(), text.size());
     close(file);
     if (size <= 0) {
         return 0;
     }
-    const char* at = text;
-    const char* end = text + size;
+    const char* at = text.data();
+    const char* end = text.data() + size;
     number(at, end);  // the size of its address space, before
     ++at;
     return number(at, end);
@@ -1177,7 +1180,7 @@ void installGuard() {
         sigaddset(&action.sa_mask, signal);
     }
     action.sa_flags = SA_RESTART;
-    for (std::size_t i = 0; i < std::size(guardedSignals); ++i) {
+    for (std::size_t i = 0; i < guardedSignals.size(); ++i) {
         struct sigaction before {};
         sigaction(guardedSignals[i], nullptr, &before);
         // One ignored from the start stays so: the shell that started the tool wants it so
@@ -1199,6 +1202,8 @@ public:
     Registration() = default;
     Registration(const Registration&) = delete;
     Registration& operator=(const Registration&) = delete;
+    Registration(Registration&&) = delete;
+    Registration& operator=(Registration&&) = delete;
     ~Registration() { release(); }
 
     void take(pid_t target) {
@@ -1295,7 +1300,7 @@ void lower(int resource, std::uint64_t value) {
     struct sigaction plain {};
     plain.sa_handler = SIG_DFL;
     sigemptyset(&plain.sa_mask);
-    for (std::size_t i = 0; i < std::size(guardedSignals); ++i) {
+    for (std::size_t i = 0; i < guardedSignals.size(); ++i) {
         if (handled[i].load()) {
             sigaction(guardedSignals[i], &plain, nullptr);
         }
@@ -1394,11 +1399,8 @@ public:
     Watch(const Limits& limits, bool sanitized, pid_t child)
         : child_(child),
           memory_(sanitized ? 0 : limits.memory),  // the sanitizer watches its own
-          processes_(limits.processes) {
-#ifdef __linux__
-        pageSize_ = static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE));
-#endif
-    }
+          processes_(limits.processes),
+          pageSize_(static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE))) {}
 
     std::optional<Ending> look() {
 #ifdef __linux__
@@ -1425,7 +1427,7 @@ private:
     pid_t child_;
     std::uint64_t memory_;
     std::size_t processes_;
-    [[maybe_unused]] std::uint64_t pageSize_ = 4096;
+    [[maybe_unused]] std::uint64_t pageSize_;
     [[maybe_unused]] unsigned looks_ = 0;
 };
 
@@ -1476,9 +1478,15 @@ Ended endTree(const Started& child, const Limits& limits, bool stopped) {
     return ended;
 }
 
-void settle(Outcome& outcome, const Ended& ended, const Limits& limits) {
+// The ending: the runner's, where it stopped the program, else the program's own.
+void settle(Outcome& outcome, const Ended& ended, const Limits& limits,
+            std::optional<Ending> stopped) {
     outcome.processorTime = milliseconds(ended.usage.ru_utime) + milliseconds(ended.usage.ru_stime);
     outcome.busyTime = ended.busyTime;
+    if (stopped) {
+        outcome.ending = *stopped;
+        return;
+    }
     if (WIFSIGNALED(ended.status)) {
         const int signal = WTERMSIG(ended.status);
         outcome.ending =
@@ -1498,6 +1506,61 @@ int millisecondsUntil(std::chrono::steady_clock::time_point when) {
     return static_cast<int>(std::max<long long>(0, left.count()));
 }
 
+// The program's standard output and error as they come, read from the two pipes until both
+// end, and kept up to the cap, which counts both.
+class Capture {
+public:
+    Capture(const Pipe& output, const Pipe& errors, std::size_t cap)
+        : watched_{{{output.read.get(), POLLIN, 0}, {errors.read.get(), POLLIN, 0}}},
+          kept_{Kept(cap), Kept(cap)},
+          cap_(cap) {}
+
+    bool ended() const { return open_ == 0; }
+
+    // Waits until `until` for more, and reads it; false once past the cap.
+    bool readUntil(std::chrono::steady_clock::time_point until) {
+        if (poll(watched_.data(), watched_.size(), millisecondsUntil(until)) < 0) {
+            if (errno == EINTR) {
+                return true;
+            }
+            fail(errno, "cannot wait for a program's output");
+        }
+        for (std::size_t i = 0; i < watched_.size(); ++i) {
+            if (watched_.at(i).fd < 0 || watched_.at(i).revents == 0) {
+                continue;
+            }
+            const ssize_t count = read(watched_.at(i).fd, buffer_.data(), buffer_.size());
+            if (count <= 0) {
+                watched_.at(i).fd = -1;  // poll skips a negative descriptor
+                --open_;
+                continue;
+            }
+            const auto size = static_cast<std::size_t>(count);
+            if (total_ < cap_) {
+                kept_.at(i).append(buffer_.data(), std::min(size, cap_ - total_));
+            }
+            total_ += size;
+            if (total_ > cap_) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    void handTo(Outcome& outcome) {
+        outcome.output = kept_[0].take();
+        outcome.errors = kept_[1].take();
+    }
+
+private:
+    std::array<pollfd, 2> watched_;
+    std::array<Kept, 2> kept_;
+    std::array<char, 65536> buffer_{};
+    std::size_t cap_;
+    std::size_t total_ = 0;
+    int open_ = 2;
+};
+
 }  // namespace
 
 Outcome run(const Command& command) {
@@ -1508,18 +1571,15 @@ Outcome run(const Command& command) {
     spawn.output = output.write.get();
     spawn.errors = errors.write.get();
     Registration registration;
-    const auto started = std::chrono::steady_clock::now();
+    using Clock = std::chrono::steady_clock;
+    const auto started = Clock::now();
     const Started child = start(spawn, registration);
     output.write.reset();
     errors.write.reset();
 
-    using Clock = std::chrono::steady_clock;
     const auto deadline = started + command.timeout;
     Watch watch(command.limits, spawn.sanitized, child.pid);
-    pollfd watched[] = {{output.read.get(), POLLIN, 0}, {errors.read.get(), POLLIN, 0}};
-    Kept kept[] = {Kept(command.outputCap), Kept(command.outputCap)};
-    std::size_t total = 0;
-    int open = 2;
+    Capture capture(output, errors, command.outputCap);
     std::optional<Ending> stopped;
     std::optional<Clock::time_point> ended;
     while (!stopped) {
@@ -1529,60 +1589,32 @@ Outcome run(const Command& command) {
         }
         if (ended) {
             // Its output ends with it, unless something it started holds the pipes open.
-            if (open == 0 || now >= *ended + grace) {
+            if (capture.ended() || now >= *ended + grace) {
                 break;
             }
         } else if (now >= deadline) {
             stopped = Ending::timedOut;
-            break;
-        } else if ((stopped = watch.look())) {
-            break;
+        } else {
+            stopped = watch.look();
         }
         // With both pipes closed, only its ending is awaited, which comes at once.
         const Clock::time_point until =
-            ended ? *ended + grace : std::min(deadline, now + (open == 0 ? tick / 10 : tick));
-        if (poll(watched, 2, millisecondsUntil(until)) < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            fail(errno, "cannot wait for " + spawn.words.front());
-        }
-        for (std::size_t i = 0; i < 2 && !stopped; ++i) {
-            if (watched[i].fd < 0 || watched[i].revents == 0) {
-                continue;
-            }
-            char buffer[65536];
-            const ssize_t count = read(watched[i].fd, buffer, sizeof buffer);
-            if (count <= 0) {
-                watched[i].fd = -1;  // poll skips a negative descriptor
-                --open;
-                continue;
-            }
-            const auto size = static_cast<std::size_t>(count);
-            if (total < command.outputCap) {
-                kept[i].append(buffer, std::min(size, command.outputCap - total));
-            }
-            total += size;
-            if (total > command.outputCap) {
-                stopped = Ending::tooMuchOutput;
-            }
+            ended ? *ended + grace : std::min(deadline, now + (capture.ended() ? tick / 10 : tick));
+        if (!stopped && !capture.readUntil(until)) {
+            stopped = Ending::tooMuchOutput;
         }
     }
 
     Outcome outcome;
     outcome.time = std::chrono::duration_cast<std::chrono::milliseconds>(
         ended.value_or(Clock::now()) - started);
-    const bool outputHeld = ended && open > 0;
+    const bool outputHeld = ended && !capture.ended();
     const Ended end = endTree(child, command.limits, stopped.has_value());
     registration.release();
-    outcome.output = kept[0].take();
-    outcome.errors = kept[1].take();
-    settle(outcome, end, command.limits);
-    if (stopped) {
-        outcome.ending = *stopped;
-        outcome.code = 0;
-    } else if (outcome.ending == Ending::exited && spawn.sanitized &&
-               sanitizerMemoryLimit(outcome.errors)) {
+    capture.handTo(outcome);
+    settle(outcome, end, command.limits, stopped);
+    if (outcome.ending == Ending::exited && spawn.sanitized &&
+        sanitizerMemoryLimit(outcome.errors)) {
         outcome.ending = Ending::tooMuchMemory;
     } else if (outcome.ending == Ending::exited && outputHeld) {
         outcome.ending = Ending::childLeftRunning;
@@ -1616,11 +1648,7 @@ Outcome runAttended(const Command& command) {
     outcome.time = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started);
     const Ended end = endTree(child, command.limits, stopped.has_value());
     registration.release();
-    settle(outcome, end, command.limits);
-    if (stopped) {
-        outcome.ending = *stopped;
-        outcome.code = 0;
-    }
+    settle(outcome, end, command.limits, stopped);
     return outcome;
 }
 
