@@ -906,6 +906,9 @@ std::vector<std::string> environmentWith(const Changes& changes) {
 // table of lock-free atomics, which a handler may read; what the tool puts back before it ends;
 // and this process's own number, since a child between fork and exec has the handler too.
 constexpr std::size_t registrySize = 8;
+static_assert(std::atomic<pid_t>::is_always_lock_free && std::atomic<bool>::is_always_lock_free &&
+                  std::atomic<void (*)()>::is_always_lock_free,
+              "a signal handler may read only lock-free atomics");
 std::array<std::atomic<pid_t>, registrySize> liveRuns{};
 std::atomic<void (*)()> restoreOnInterruption{nullptr};
 std::atomic<bool> quietInterruption{false};
