@@ -1,54 +1,76 @@
 # How this build tree compiles a one-file program by itself, outside the build, with the same
 # compiler and options as its own programs. ./run uses it for a program file that is not one of the
-# project's, to build a learner's copy for a task and to prove a mend before it names it; the
-# test build's checks of tasks and explanations use it too. Written to one-file.txt in the build
-# tree, a setting a line, its words separated by tabs, for lessons (tool/build.cpp) to read:
-#   compiler  the compiler's family (CMAKE_CXX_COMPILER_ID: GNU, Clang, AppleClang, MSVC)
-#   command   the compiler and its options; @SOURCE@ and @OUTPUT@ stand for the file and the
-#             program, and @EXTRA@ for any options of the caller's (the sanitizers, say)
-#   sanitize  the options that add AddressSanitizer and UndefinedBehaviorSanitizer, if any
-#   missing   why this compiler has no sanitizers; nothing where it has them
-#   suffix    what a program's file name ends in (.exe on Windows)
+# project's, for an experiment's copy and a learner's copy for a task, and to prove a mend before
+# it names it; the tests use the test build's. Written to one-file.txt in the build tree, a
+# setting a line, its words separated by tabs, for lessons (tool/build.cpp) to read:
+#   compiler     the compiler's family (CMAKE_CXX_COMPILER_ID: GNU, Clang, AppleClang, MSVC)
+#   command      the compiler and its options as the tree builds its programs (optimised and
+#                linked statically in the release tree); @SOURCE@ and @OUTPUT@ stand for the file
+#                and the program, and @EXTRA@ for any options of the caller's
+#   debug        the same as a debug build compiles, for the copies of experiments and tasks,
+#                which the sanitizers and a debugger read best unoptimised
+#   optimise     what makes that an optimised build, for an experiment's unchecked run
+#   no-warnings  what keeps the compiler quiet, for a copy whose warnings were shown already
+#   sanitize     the options that add AddressSanitizer and UndefinedBehaviorSanitizer, if any
+#   missing      why this compiler has no sanitizers; nothing where it has them
+#   suffix       what a program's file name ends in (.exe on Windows)
 include(${CMAKE_CURRENT_LIST_DIR}/Sanitizers.cmake)
 
 function(lessons_write_one_file_recipe file)
     string(TOUPPER "${CMAKE_BUILD_TYPE}" config)
-    separate_arguments(flags NATIVE_COMMAND "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${config}}")
-    separate_arguments(link NATIVE_COMMAND
-        "${CMAKE_EXE_LINKER_FLAGS} ${CMAKE_EXE_LINKER_FLAGS_${config}}")
     set(standard "${CMAKE_CXX${CMAKE_CXX_STANDARD}_STANDARD_COMPILE_OPTION}")
-    if(APPLE AND CMAKE_OSX_SYSROOT)
-        list(APPEND flags -isysroot "${CMAKE_OSX_SYSROOT}")
-    endif()
+    set(commands "")
+    foreach(kind IN ITEMS command debug)
+        if(kind STREQUAL "debug")
+            set(config DEBUG)
+            set(static "")
+        else()
+            set(static ${lessons_static_link_options})
+        endif()
+        separate_arguments(flags NATIVE_COMMAND "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${config}}")
+        separate_arguments(link NATIVE_COMMAND
+            "${CMAKE_EXE_LINKER_FLAGS} ${CMAKE_EXE_LINKER_FLAGS_${config}}")
+        if(APPLE AND CMAKE_OSX_SYSROOT)
+            list(APPEND flags -isysroot "${CMAKE_OSX_SYSROOT}")
+        endif()
+        if(MSVC)
+            set(${kind} "${CMAKE_CXX_COMPILER}" /nologo ${flags} ${standard}
+                        ${lessons_warning_flags} @EXTRA@ @SOURCE@ /Fe:@OUTPUT@ /Fo:@OUTPUT@.obj
+                        /link ${link})
+        else()
+            set(${kind} "${CMAKE_CXX_COMPILER}" ${flags} ${standard} ${lessons_warning_flags}
+                        @EXTRA@ @SOURCE@ -o @OUTPUT@ ${link} ${static})
+        endif()
+        string(TOUPPER "${CMAKE_BUILD_TYPE}" config)
+    endforeach()
+    separate_arguments(optimise NATIVE_COMMAND "${CMAKE_CXX_FLAGS_RELEASE}")
     if(MSVC)
-        set(command "${CMAKE_CXX_COMPILER}" /nologo ${flags} ${standard} ${lessons_warning_flags}
-                    @EXTRA@ @SOURCE@ /Fe:@OUTPUT@ /Fo:@OUTPUT@.obj /link ${link})
+        set(no_warnings /w)
     else()
-        set(command "${CMAKE_CXX_COMPILER}" ${flags} ${standard} ${lessons_warning_flags}
-                    @EXTRA@ @SOURCE@ -o @OUTPUT@ ${link} ${lessons_static_link_options})
+        set(no_warnings -w)
     endif()
     set(sanitize "")
     if(lessons_sanitizers_missing STREQUAL "")
         set(sanitize ${lessons_sanitizer_flags})
     endif()
     set(text "")
-    foreach(setting IN ITEMS compiler command sanitize missing suffix)
+    foreach(setting IN ITEMS compiler command debug optimise no-warnings sanitize missing suffix)
         set(words "")
         if(setting STREQUAL "compiler")
             set(words "${CMAKE_CXX_COMPILER_ID}")
-        elseif(setting STREQUAL "command")
-            set(words ${command})
-        elseif(setting STREQUAL "sanitize")
-            set(words ${sanitize})
         elseif(setting STREQUAL "missing")
             set(words "${lessons_sanitizers_missing}")
-        else()
+        elseif(setting STREQUAL "suffix")
             set(words "${CMAKE_EXECUTABLE_SUFFIX}")
+        else()
+            string(REPLACE "-" "_" variable "${setting}")
+            set(words ${${variable}})
         endif()
         list(REMOVE_ITEM words "")
         list(JOIN words "\t" words)
         string(APPEND text "${setting}\t${words}\n")
     endforeach()
+    # Written whole beside it and then moved into place (configure_file copies only a change).
     file(WRITE "${file}.new" "${text}")
     configure_file("${file}.new" "${file}" COPYONLY)
 endfunction()

@@ -7,29 +7,8 @@
 // the common interface earns its keep in code that holds only an AbstractBase& or pointer and
 // calls showDefinition through it, whatever the derived class.
 //
-// Try (./run --try blueprint_demo ID makes the change in a copy and runs it):
-//   make-base: create an AbstractBase in main instead. It no longer compiles: an abstract
-//     class has no objects of its own.
-//   add-const: mark showCharacteristics const. It compiles and prints the same: the function
-//     changes nothing, so the promise holds.
-//   no-override: delete ConcreteDerived's showDefinition. It no longer compiles: a class that
-//     leaves a pure virtual function of its base without an overrider is abstract too, which by
-//     itself is allowed; the error is at the line in main that creates one, since an abstract
-//     class has no objects.
-//
-// Make (./run --make blueprint_demo ID makes it in a copy of your own, then checks it):
-//   second-class: add a second concrete class, SketchDerived, derived from AbstractBase, whose
-//     showDefinition writes "Definition: A derived class gives the interface a body of its
-//     own.", and put one in the list of blueprints after the ConcreteDerived. Your copy's main
-//     shows each blueprint through a pointer to AbstractBase, in lines marked as given that
-//     stay as they are:
-//       Definition: An Abstract class provides a common interface.
-//       ...
-//       3. Acts as a blueprint for derived classes.
-//       Definition: A derived class gives the interface a body of its own.
-//       1. Contains at least one pure virtual function.
-//       2. Cannot be instantiated.
-//       3. Acts as a blueprint for derived classes.
+// Try: ./run --try blueprint_demo lists changes to make, and what each does.
+// Make: ./run --make blueprint_demo sets a task of your own, and checks it.
 
 #include <iostream>
 

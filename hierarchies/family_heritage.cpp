@@ -10,21 +10,8 @@
 // The output is Swahili. In English: "family name: Zorimba" and "property I inherited: 2
 // hectares (hekari) of plot land".
 //
-// Try (./run --try family_heritage ID makes the change in a copy and runs it):
-//   private-name: make Babu's member private instead of protected. It no longer compiles: a
-//     private member is reachable only within its own class (and by its friends), never from
-//     a derived class, be it a child or, as Mtoto is, a grandchild.
-//   add-const: mark onyeshaUrithi const. It compiles and prints the same: the function only reads,
-//     so the promise holds.
-//
-// Make (./run --make family_heritage ID makes it in a copy of your own, then checks it):
-//   grandchild: add a fourth generation, Mjukuu (grandchild), derived from Mtoto, with cattle
-//     of its own: a protected int ngombe, 5, so that a fifth generation could reach it too. Its
-//     onyeshaMali ("show wealth") writes what onyeshaUrithi writes, then the cattle. Then let
-//     main print a Mjukuu's wealth (a Mjukuu in place of the Mtoto, and its onyeshaMali):
-//       Jina la Ukoo: Zorimba
-//       Mali niliyorithi: Hekari 2 za kiwanja.
-//       Ng'ombe: 5
+// Try: ./run --try family_heritage lists changes to make, and what each does.
+// Make: ./run --make family_heritage sets a task of your own, and checks it.
 
 #include <iostream>
 #include <string>

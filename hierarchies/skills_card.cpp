@@ -8,24 +8,8 @@
 // The output is Swahili. In English: "on one hand I use C++ to write systems" and "on the other
 // hand I use Adobe Photoshop to make logos".
 //
-// Try (./run --try skills_card ID makes the change in a copy and runs it):
-//   same-name: rename Graphics's member graphicsTool to codingTool, in onyeshaKazi too. It no
-//     longer compiles: both bases now have a codingTool, so the plain name is ambiguous;
-//     Coding::codingTool or Graphics::codingTool would say which one is meant.
-//   add-const: mark onyeshaKazi const. It compiles and prints the same: the function only reads,
-//     so the promise holds.
-//   build-order: give Coding and Graphics a constructor and a destructor that print their
-//     names. Coding and Graphics come before the two lines, ~Graphics and ~Coding after them:
-//     the bases are built in the order they are listed, and torn down in the reverse order.
-//
-// Make (./run --make skills_card ID makes it in a copy of your own, then checks it):
-//   third-base: add a third skill, a base class Writing with a protected std::string
-//     writingTool, "Markdown", as the other two hold theirs, and list it after Graphics among
-//     ZorimbaTech's bases. onyeshaKazi writes a third line with it ("I also use Markdown to
-//     write documents"):
-//       Mimi huku natumia: C++ kuandika mifumo.
-//       Na huku natumia: Adobe Photoshop kutengeneza Logo.
-//       Pia natumia: Markdown kuandika nyaraka.
+// Try: ./run --try skills_card lists changes to make, and what each does.
+// Make: ./run --make skills_card sets a task of your own, and checks it.
 
 #include <iostream>
 #include <string>

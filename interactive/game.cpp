@@ -5,27 +5,8 @@
 // character: 'r', 'p' or 's'. Notice that getUserChoice keeps asking until it reads one of
 // those three, and that the computer draws its move only after the user's move is shown.
 //
-// Try (./run --try game ID makes the change in a copy and runs it):
-//   fixed-seed: seed the generator with 42 instead of the time. The computer plays Rock on
-//     every run: the same seed always gives the same numbers.
-//   or-for-and: write the loop's test with || instead of &&. No move is ever accepted: every
-//     character differs from at least two of 'r', 'p' and 's'. (Ctrl-D, the end of input,
-//     stops it.)
-//
-// Make (./run --make game ID makes it in a copy of your own, then checks it):
-//   quit: let the player leave without a game: add the menu line "'q' to quit" after the other
-//     three, and when q is typed, write "Bye!" and end there, before any move is shown. r, p and
-//     s still play the game, a capital Q is no move, and the end of input still ends it without
-//     a word:
-//       Rock-paper-scissors Game!
-//       Choose one of the following
-//       ************************
-//       'r' for rock
-//       'p' for paper
-//       's' for scissors
-//       'q' to quit
-//       > q
-//       Bye!
+// Try: ./run --try game lists changes to make, and what each does.
+// Make: ./run --make game sets a task of your own, and checks it.
 
 #include <cstdint>
 #include <ctime>

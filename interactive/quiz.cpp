@@ -5,33 +5,8 @@
 // and line ends and leaves the rest of the line for the next read, so typing "cbab" at the first
 // question answers all four.
 //
-// Try (./run --try quiz ID makes the change in a copy and runs it):
-//   case-counts: delete the line that upper-cases the guess. Typed lower case, c and a are now
-//     wrong: 'c' and 'C' are different characters.
-//   whole-numbers: work the score out as correctGuesses / questionCount * 100. Three right answers
-//     score 0%: dividing an int by an int drops the fraction before the multiplication.
-//
-// Make (./run --make quiz ID makes it in a copy of your own, then checks it):
-//   fifth-question: add a fifth question, "5.What ends a statement in c++?: ", with a fifth row
-//     of options, "A.a full stop", "B.a semicolon", "C.a colon" and "D.a new line"; its answer
-//     is B. The score is then out of five, and input that ends early still marks each question
-//     left as wrong, as it does now:
-//       ...
-//       > c b a b b
-//       correct!
-//       ...
-//       ***********************
-//       5.What ends a statement in c++?:
-//       ***********************
-//       A.a full stop
-//       B.a semicolon
-//       C.a colon
-//       D.a new line
-//       correct!
-//       ...
-//       Correct Guesses: 5
-//       # of Questuions: 5
-//       score: 100%
+// Try: ./run --try quiz lists changes to make, and what each does.
+// Make: ./run --make quiz sets a task of your own, and checks it.
 
 #include <array>
 #include <cctype>

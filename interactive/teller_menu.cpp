@@ -10,35 +10,8 @@
 // operation runs again (try clear-amount). And a double holds most decimal amounts only nearly
 // (0.1 is 0.1000000000000000055...), which is why real accounts count whole cents in integers.
 //
-// Try (./run --try teller_menu ID makes the change in a copy and runs it):
-//   keep-the-line: delete the ignore() after the menu read. "2 100" deposits 100 at once:
-//     the rest of the line is still waiting when the amount is read.
-//   not-fixed: drop std::fixed. A balance of 1234.5 shows as 1.2e+03: without fixed, a precision
-//     of 2 means two significant digits, not two decimals.
-//   clear-amount: clear the stream and drop the rest of the line after each amount read too.
-//     Typed 2, abc and 4, the teller now refuses abc and ends at the 4, which it reads as the
-//     next choice; before, the failed stream kept choice at 2 and the 4 became a deposit.
-//
-// Make (./run --make teller_menu ID makes it in a copy of your own, then checks it):
-//   withdraw-limit: let one withdrawal take at most 1000: refuse a larger amount with the line
-//     "Withdrawal limit is Tsh 1000", and leave the balance as it is. An amount above the
-//     balance is still refused as an insufficient balance, before the limit is looked at; all
-//     else stays as it is now, text for an amount and the end of input included:
-//       ...
-//       4. Exit
-//       > 2
-//       Enter amount to be deposited:
-//       > 5000
-//       Your balance is : Tsh 5000.00
-//       ...
-//       > 3
-//       Enter amount to be withdraw
-//       > 1500
-//       Withdrawal limit is Tsh 1000
-//       Your balance is : Tsh 5000.00
-//       ...
-//       > 4
-//       Thanks for visiting!
+// Try: ./run --try teller_menu lists changes to make, and what each does.
+// Make: ./run --make teller_menu sets a task of your own, and checks it.
 
 #include <cmath>
 #include <iomanip>

@@ -8,24 +8,8 @@
 // beyond the range of an int never reaches the subtraction as it is: the read stores the nearest
 // int instead (and fails), so 99999999999 gives 2025 - 2147483647, which is -2147481622, exactly.
 //
-// Try (./run --try born_when ID makes the change in a copy and runs it):
-//   no-end-check: delete the test of std::cin.eof(). With no input at all it writes a birth
-//     year of 2025: years keeps its starting value 0.
-//   int-years: work the difference out in int, and type -99999999999. The read stores the lowest
-//     int, and 2025 minus that is too large for an int: a signed overflow, which is undefined
-//     behaviour. The program may well print some year; UndefinedBehaviorSanitizer stops it.
-//
-// Make (./run --make born_when ID makes it in a copy of your own, then checks it):
-//   current-year: ask for the current year too, and count from it instead of from 2025: after
-//     the years, write "Enter the current year" on a line, read it into an int (that starts at
-//     0, as years does), and write the current year minus the years, exact for any two ints. If
-//     input ends before the current year, end there, as it does before the years. Text typed
-//     instead of a number counts as 0, and after it the stream reads nothing more:
-//       Enter Your Year
-//       > 25
-//       Enter the current year
-//       > 2026
-//       Your bithYear is :2001
+// Try: ./run --try born_when lists changes to make, and what each does.
+// Make: ./run --make born_when sets a task of your own, and checks it.
 
 #include <cstdint>
 #include <iostream>

@@ -5,23 +5,8 @@
 // shows at most six significant digits and drops trailing zeros, so 150.84 needs no rounding
 // code of ours.
 //
-// Try (./run --try price_total ID makes the change in a copy and runs it):
-//   int-total: keep the running total in an int. It prints Tsh148: each sum is truncated toward
-//     zero to fit the int (49, 64, 139, 148). GCC and Clang warn (-Wfloat-conversion) only
-//     because this build adds -Wconversion, which includes it; -Wall -Wextra -Wpedantic alone
-//     say nothing. (MSVC warns at /W4 anyway: C4244.)
-//   six-digits: make the third price 75.0004. It still prints Tsh150.84: the default format
-//     shows six significant digits.
-//   const-items: take the prices as a const double*. It compiles and prints the same: getTotal
-//     only reads the prices, so the promise holds.
-//
-// Make (./run --make price_total ID makes it in a copy of your own, then checks it):
-//   average: add double getAverage(double* items, int itemCount), which returns the average of
-//     the first itemCount prices (getTotal can do half the work), or 0 for no prices at all.
-//     Then let main write the average on a second line, after "Average: Tsh", with no line end
-//     after it (getAverage gives it):
-//       Tsh150.84
-//       Average: Tsh37.71
+// Try: ./run --try price_total lists changes to make, and what each does.
+// Make: ./run --make price_total sets a task of your own, and checks it.
 
 #include <array>
 #include <iostream>

@@ -5,18 +5,8 @@
 // department. Notice that nothing here is virtual; every call is bound when the code is compiled.
 // Notice too that the second line is not ended: the program's last byte is the "s" of "sales".
 //
-// Try (./run --try employee_card ID makes the change in a copy and runs it):
-//   reach-private: let printInfo write firstName instead of getFullName(). It no longer
-//     compiles: a derived class cannot reach a private member of its base.
-//   drop-const: drop `const` from getDepartment. It no longer compiles: a const member function
-//     (printInfo) may call only const member functions on its own object.
-//
-// Make (./run --make employee_card ID makes it in a copy of your own, then checks it):
-//   initials: give Person a getInitials() that returns, as a std::string, the first letter of
-//     each name as it is written, each followed by a full stop ("a.J." for amani Juma), and let
-//     printInfo write them in brackets after the name:
-//       name: Tembrell Zorimba (T.Z.)
-//       Department: sales
+// Try: ./run --try employee_card lists changes to make, and what each does.
+// Make: ./run --make employee_card sets a task of your own, and checks it.
 
 #include <iostream>
 #include <string>

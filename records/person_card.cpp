@@ -6,24 +6,8 @@
 // whatever the order of the list (which is why compilers warn, with -Wreorder, when the two
 // orders differ: try too-soon).
 //
-// Try (./run --try person_card ID makes the change in a copy and runs it):
-//   swap-names: pass "Zorimba" first. The line is "Zorimba Tembrell": the arguments are matched
-//     to the parameters by position, not by meaning.
-//   no-names: create the Person without arguments. It no longer compiles: a class that declares a
-//     constructor of its own gets no default constructor from the compiler.
-//   too-soon: list lastName first and make firstName a copy of it. The list reads as if it
-//     printed "Zorimba Zorimba", but members are built in the order they are declared, so
-//     firstName copies lastName before lastName is built: undefined behaviour, which GCC and
-//     Clang warn of (-Wreorder, -Wuninitialized) and no sanitizer here catches. What the copy
-//     then prints varies from one compiler, one build and even one run to the next: an empty
-//     first name, garbage, or nothing at all before it crashes.
-//
-// Make (./run --make person_card ID makes it in a copy of your own, then checks it):
-//   family-name: give Person a constructor that takes a first name only; the last name is
-//     then "Zorimba" (the new constructor can hand its work to the one Person has). Print a
-//     second Person, built from "Neema" alone, after the first:
-//       Tembrell Zorimba
-//       Neema Zorimba
+// Try: ./run --try person_card lists changes to make, and what each does.
+// Make: ./run --make person_card sets a task of your own, and checks it.
 
 #include <iostream>
 #include <string>

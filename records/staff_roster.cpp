@@ -9,35 +9,8 @@
 // since the parts of the object that derived classes add are not built yet, or already gone.
 // Notice that the list holds addresses only; the objects themselves belong to main.
 //
-// Try (./run --try staff_roster ID makes the change in a copy and runs it):
-//   no-virtual: delete `virtual` (and Employee's `override`). The Employee then prints as a
-//     Person, without its department line: the list only knows Persons.
-//   not-const: drop `const` from Employee's printInfo. It no longer compiles: const is part of a
-//     member function's signature, so the function overrides nothing, and `override` says so.
-//   sliced-copy: print a copy of each person instead of the person itself. The Employee prints as
-//     a Person: copied into a Person, it keeps only its Person part (it is "sliced").
-//   delete-as-person: create an Employee with new and delete it through a Person*. That is
-//     undefined behaviour: Person's destructor is not virtual, so the delete knows only of a
-//     Person, not of the Employee that was made. GCC and Clang warn of it; the program may well
-//     seem to work, but AddressSanitizer stops it at the delete. The cure: give Person a
-//     `virtual ~Person() = default;`, and the same delete is well defined and the sanitizer
-//     silent. A base whose objects may be deleted through a pointer to it needs a public virtual
-//     destructor; a base that is never meant to be used so can instead make its destructor
-//     protected and non-virtual, and then such a delete does not compile.
-//
-// Make (./run --make staff_roster ID makes it in a copy of your own, then checks it):
-//   manager: add a Manager, an Employee who leads a team. It is made as Manager(first, last,
-//     department, team size), the team size an int, and its printInfo writes what an
-//     Employee's writes, then "Team size: " and the number, so that Person::printPeople prints
-//     a Manager in full. Then let main print Neema Mushi of accounts, who leads 4, after the
-//     other two (put her in the list, and printPeople does it):
-//       first: lorimek
-//       ...
-//       Department: sales
-//       first: Neema
-//       last: Mushi
-//       Department: accounts
-//       Team size: 4
+// Try: ./run --try staff_roster lists changes to make, and what each does.
+// Make: ./run --make staff_roster sets a task of your own, and checks it.
 
 #include <iostream>
 #include <string>

@@ -5,6 +5,7 @@
 #include "process.h"
 #include "regex.h"
 #include "say.h"
+#include "text.h"
 
 #include <algorithm>
 #include <chrono>
@@ -57,10 +58,6 @@ std::vector<std::string> presetOptions(const std::string& preset) {
     if (preset == "release") {
         return {"-DCMAKE_BUILD_TYPE=Release", "-DLESSONS_STATIC_RUNTIME=ON",
                 "-DLESSONS_BUILD_TESTS=OFF"};
-    }
-    if (preset == "try") {
-        return {"-DCMAKE_BUILD_TYPE=Debug", "-DLESSONS_BUILD_TESTS=OFF",
-                "-DLESSONS_EXPERIMENTS=ON"};
     }
     return {};
 }
@@ -255,58 +252,114 @@ std::vector<std::string> oneFileCommand(const std::vector<std::string>& recipe,
     return command;
 }
 
-bool oneFileUpToDate(const fs::path& source, const fs::path& program, const fs::path& recipe) {
-    const fs::path saved = fs::path(program) += ".messages";
-    const fs::path built = fs::path(program) += ".source";
+std::vector<std::string> Recipe::words(std::string_view setting) const {
+    return recipeWords(text, setting);
+}
+
+std::string Recipe::word(std::string_view setting) const {
+    std::string joined;
+    for (const std::string& one : words(setting)) {
+        joined += one;
+    }
+    return joined;
+}
+
+Recipe readRecipe(const fs::path& file) {
+    Recipe recipe{file, readTextIfThere(file).value_or("")};
+    if (recipe.words("command").empty() || recipe.words("debug").empty()) {
+        const fs::path tree = file.parent_path();
+        throw Failure("the build folder " + utf8(tree.filename()) + " was not set up whole (" +
+                      utf8(file) +
+                      " lacks what ./run needs); set it up afresh: delete the folder " +
+                      utf8(tree) + " and run ./run again");
+    }
+    return recipe;
+}
+
+std::vector<std::string> compileCommand(const Recipe& recipe, Flavour flavour,
+                                        const std::string& source, const std::string& program,
+                                        const std::vector<std::string>& extra) {
+    std::vector<std::string> options;
+    if (flavour == Flavour::checked) {
+        options = recipe.words("sanitize");
+    } else if (flavour == Flavour::unchecked) {
+        options = recipe.words("no-warnings");
+        const std::vector<std::string> optimise = recipe.words("optimise");
+        options.insert(options.end(), optimise.begin(), optimise.end());
+    }
+    options.insert(options.end(), extra.begin(), extra.end());
+    return oneFileCommand(recipe.words(flavour == Flavour::program ? "command" : "debug"), source,
+                          program, options);
+}
+
+namespace {}  // namespace
+
+std::string builtFrom(const std::vector<std::string>& command, const std::string& text) {
+    std::string from;
+    for (const std::string& word : command) {
+        from += word + '\n';
+    }
+    return from + '\n' + text;
+}
+
+namespace {
+
+bool newerThan(const fs::path& file, const fs::path& than) {
     std::error_code error;
-    if (!fs::is_regular_file(program, error) || !fs::is_regular_file(saved, error) ||
-        !fs::is_regular_file(built, error) || !fs::is_regular_file(source, error)) {
-        return false;
-    }
-    if (readFile(source) != readFile(built)) {
-        return false;
-    }
-    const auto programTime = fs::last_write_time(program, error);
+    const auto time = fs::last_write_time(file, error);
     if (error) {
         return false;
     }
-    const auto recipeTime = fs::last_write_time(recipe, error);
-    return !error && programTime > recipeTime;
+    const auto other = fs::last_write_time(than, error);
+    return !error && time > other;
 }
 
-Compiled compileOne(const Tree& tree, const std::string& source, const fs::path& program,
-                    const std::vector<std::string>& extra) {
+}  // namespace
+
+bool upToDate(const fs::path& program, const fs::path& recipe, const std::string& from) {
+    std::error_code error;
+    // A time alone misses a save within the same second; what it was built from does not.
+    return fs::is_regular_file(program, error) && newerThan(program, recipe) &&
+           fs::is_regular_file(fs::path(program) += ".messages", error) &&
+           readTextIfThere(fs::path(program) += ".built") == from;
+}
+
+Compiled compileFile(const Recipe& recipe, Flavour flavour, const fs::path& folder,
+                     const std::string& source, const fs::path& program,
+                     const std::vector<std::string>& extra) {
     const fs::path saved = fs::path(program) += ".messages";
-    const fs::path built = fs::path(program) += ".source";
-    const fs::path recipe = tree.tree / "one-file.txt";
+    const fs::path built = fs::path(program) += ".built";
+    const std::vector<std::string> words =
+        compileCommand(recipe, flavour, source, utf8(program), extra);
+    const std::string from = builtFrom(words, readText(folder / pathOf(source)));
     Compiled compiled;
-    compiled.folder = tree.root;
-    if (oneFileUpToDate(tree.root / source, program, recipe)) {
+    compiled.folder = folder;
+    if (upToDate(program, recipe.file, from)) {
         compiled.ok = true;
-        compiled.messages = withoutTrailingLineEnds(readFile(saved));
+        compiled.messages = withoutTrailingLineEnds(readText(saved));
         return compiled;
     }
-    const auto words = oneFileCommand(oneFileWords(tree, "command"), source, utf8(program), extra);
-    if (words.empty()) {
-        throw Failure("no recipe for one-file programs in " + utf8(recipe) +
-                      "; set up the build again: cmake --preset " + tree.preset);
-    }
-    fs::create_directories(program.parent_path());
+    std::error_code error;
     for (const fs::path& old : {program, saved, built}) {
-        std::error_code ignored;
-        fs::remove(old, ignored);
+        fs::remove(old, error);
     }
-    fs::copy_file(tree.root / source, built);
+    writeTextSafely(built, from);
     Command command = toolCommand(words.front(), {words.begin() + 1, words.end()});
-    command.folder = tree.root;
+    command.folder = folder;
     command.environment = {{"LC_ALL", "C"}};
     const Outcome outcome = run(command);
     compiled.ok = succeeded(outcome);
     compiled.messages = whatItSaid(outcome);
     if (compiled.ok) {
-        writeFile(saved, compiled.messages);
+        writeTextSafely(saved, compiled.messages);
     }
     return compiled;
+}
+
+Compiled compileOne(const Tree& tree, const std::string& source, const fs::path& program,
+                    const std::vector<std::string>& extra) {
+    return compileFile(readRecipe(tree.tree / "one-file.txt"), Flavour::program, tree.root, source,
+                       program, extra);
 }
 
 std::string restoreAdvice(const fs::path& root, const std::string& file) {

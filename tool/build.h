@@ -69,18 +69,54 @@ std::vector<std::string> oneFileCommand(const std::vector<std::string>& recipe,
                                         const std::string& source, const std::string& program,
                                         const std::vector<std::string>& extra);
 
-// True while `program` need not be compiled again: it and its saved messages are there, the
-// source holds what it was built from (a time alone misses a save within the same second), and
-// the recipe is older than the program.
-bool oneFileUpToDate(const std::filesystem::path& source, const std::filesystem::path& program,
-                     const std::filesystem::path& recipe);
-
 // Compiles the one-file program `source` (a path from the project's folder) into `program` as
 // the tree compiles its own programs, with the `extra` options added; the messages' file names
-// are relative to the project's folder. Compiled again only where oneFileUpToDate says so.
+// are relative to the project's folder. Compiled again only where compileFile says so.
 Compiled compileOne(const Tree& tree, const std::string& source,
                     const std::filesystem::path& program,
                     const std::vector<std::string>& extra = {});
+
+// The tree's recipe for one-file programs (one-file.txt, written when the tree is set up; see
+// cmake/OneFile.cmake), read once.
+struct Recipe {
+    std::filesystem::path file;
+    std::string text;
+    std::vector<std::string> words(std::string_view setting) const;
+    // The setting's words run together ("" for none): for the compiler's family and the suffix.
+    std::string word(std::string_view setting) const;
+};
+
+// The recipe in `file`. Throws a Failure, with how to set the tree up again, where it is missing
+// or has no command (a tree whose setting up was cut short, say).
+Recipe readRecipe(const std::filesystem::path& file);
+
+// How a one-file program is compiled.
+enum class Flavour {
+    program,    // as the tree builds its own programs (./run for a learner's own file)
+    debug,      // unoptimised, with the warnings a learner should see: an experiment's copy
+    checked,    // the same with the sanitizers, where the compiler has them: a task's check
+    unchecked,  // optimised and quiet: a copy with undefined behaviour, as ./run builds programs
+};
+
+// The recipe's command for `source` and `program` in that flavour, with the `extra` options.
+std::vector<std::string> compileCommand(const Recipe& recipe, Flavour flavour,
+                                        const std::string& source, const std::string& program,
+                                        const std::vector<std::string>& extra = {});
+
+// What a one-file program was built from: its command, a word a line, then the text compiled.
+std::string builtFrom(const std::vector<std::string>& command, const std::string& text);
+
+// True while `program` need not be compiled again: it and its saved messages are there, it was
+// built from `from` (kept beside it, as .built), and it is newer than the recipe.
+bool upToDate(const std::filesystem::path& program, const std::filesystem::path& recipe,
+              const std::string& from);
+
+// Compiles `source` (a path from `folder`, where the compiler runs, so that its messages name
+// the file as the learner does) into `program`, unless the program is up to date: built by the
+// same command from the same text, after the recipe was written.
+Compiled compileFile(const Recipe& recipe, Flavour flavour, const std::filesystem::path& folder,
+                     const std::string& source, const std::filesystem::path& program,
+                     const std::vector<std::string>& extra = {});
 
 // How to get `file` (a path from the project's folder) back as it was, where git can tell (git
 // knows it, and it has changed): "git checkout -- FILE brings back ..."; else "".

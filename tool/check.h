@@ -1,17 +1,14 @@
-// The check of a learner's copy for a task (./run --make NAME ID): the given lines are as the
-// task gave them; then, session by session, the program is run with what the session types and
+// The check of a learner's copy for a task (./run --make NAME ID), the same for learners and the
+// tests: the copy, as read once, is compiled (with the task's drivers, where it has them, and the
+// sanitizers, where the compiler has them); its given lines must be as the task gave them; then,
+// session by session, the program runs in a folder of its own with what the session types, and
 // must write exactly what it expects (or one of the other outputs it lists, where the program
 // draws at random) and end with its status. A CRLF counts as a line end. The first session that
-// fails is shown with the first line that differs and the kind of fault, in plain words; the
-// verdict's word goes to a file for the caller.
-//
-// It reads what the configure wrote for the task (cmake/Tasks.cmake): sessions.txt (a line a
-// session: number, status, name and driver, tab-separated), session-<n>.input, .output and
-// .others, given.txt, needs.txt and drivers.h.
+// fails is shown with the first line that differs and the kind of fault, in plain words.
 #pragma once
 
 #include <chrono>
-#include <cstdint>
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -19,58 +16,43 @@
 #include <utility>
 #include <vector>
 
+#include "tool/build.h"
 #include "tool/compare.h"
 #include "tool/process.h"
+#include "tool/tables.h"
 
 namespace lessons {
 
-namespace fs = std::filesystem;
-
-struct TaskCheck {
-    fs::path task;     // the task's folder in a build tree
-    fs::path copy;     // the learner's copy
-    fs::path program;  // the copy, built already (with the drivers, where the task has them)
-    fs::path result;   // a file for the verdict's word; none where empty
-    fs::path report;   // a file for a sanitizer's report, which the caller tells in words
-    bool full = false;
-    // The compiler's messages on the copy with the drivers, where only the copy alone compiled.
-    std::optional<fs::path> missing;
-    // More changes to the sessions' environment, after the check's own: a value sets a
-    // variable, none removes it (ASAN_SYMBOLIZER_PATH, for a caller that found a symbolizer).
-    std::vector<std::pair<std::string, std::optional<std::string>>> environment;
-
-    // Where the check builds the copy itself (the test build's checks of our copies):
-    // the build tree's one-file.txt, and the project's folder, where the compiler runs.
-    std::optional<fs::path> recipe;
-    fs::path root;
-    std::string say = "./run:";  // begins the check's own lines
-    std::chrono::milliseconds timeout{3000};
-    // For a test: the verdict expected, a pattern (CMake's syntax) the check's words must
-    // match, and one they, and the compiler's messages shown, must not.
-    std::optional<std::string> expect;
-    std::optional<std::string> says;
-    std::optional<std::string> saysNot;
+// What a check can find: a pass, or the kind of fault, each with its own words.
+enum class Verdict {
+    passes,
+    lineMissing,
+    lineTooMany,
+    blankOrLineEnd,
+    lineDifferent,
+    status,
+    crashed,
+    sanitizer,
+    leak,
+    stillRunning,
+    tooMuchOutput,
+    tooMuchMemory,
+    fileTooLarge,
+    tooManyProcesses,
+    leftRunning,
+    doesNotCompile,
+    missing,
+    givenChanged,
 };
 
-// Does the check, writing what it shows to std::cerr. Returns 0, or 1 where a test's
-// expectation fails, or where nobody asked for the verdict and it is not "passes".
-int checkTask(const TaskCheck& check);
+// The verdict as the tables name it: "passes", "line-missing", ...
+std::string verdictWord(Verdict verdict);
+std::optional<Verdict> verdictNamed(std::string_view word);
 
-// A session of a task, as the configure wrote it.
-struct Session {
-    std::string number;
-    int status = 0;
-    std::string name;
-    std::string driver;  // empty: the copy's own main
-    std::string input;
-    std::string output;
-    std::string others;  // other outputs that pass, each ended by the byte 0x1E
-};
-
-// How one session went, judged: the verdict's word ("passes" or a fault), the lines that say
-// it, and whether the program's standard error is a sanitizer's report that the caller keeps.
+// How one session went, judged: the verdict, the lines that say it, and whether the program's
+// standard error is a sanitizer's report, which the caller tells in words.
 struct Judged {
-    std::string kind = "passes";
+    Verdict verdict = Verdict::passes;
     View view;
     bool reported = false;
 };
@@ -79,22 +61,52 @@ struct Judging {
     std::size_t sessions = 1;       // how many the task has
     std::string seconds = "3";      // the time limit, in words
     std::size_t tooMuch = 1 << 20;  // bytes of output that stop a program
-    bool keepReport = false;        // a caller tells a sanitizer's report itself
     bool full = false;
     std::string copyName;  // the copy's file name, which a leak's report names
     bool windows = false;  // exception codes rather than signals
 };
 
-Judged judgeSession(const Session& session, const Outcome& outcome, const Judging& judging);
+// The session `number` (counted from 1) of its task, judged by how its run ended.
+Judged judgeSession(const Session& session, std::size_t number, const Outcome& outcome,
+                    const Judging& judging);
+
+// The compiler's messages on the file `checked` (as the compiler was given it), which includes
+// the copy and then the drivers, named as the learner names the copy: without the line that
+// says where it was included, and from the project's folder (`prefix`, the folder and a slash).
+std::string checkedMessages(std::string_view messages, std::string_view checked,
+                            std::string_view prefix);
 
 // The check's words after every session passed.
 std::string passedWords(const std::vector<Session>& sessions, bool hasGiven);
 
-// A pattern in CMake's syntax, where "." matches a line end too, in ECMAScript's.
-std::string ecmaScriptPattern(std::string_view cmakePattern);
+// What a check needs.
+struct CheckInput {
+    const Task* task = nullptr;
+    std::string copyName;        // the learner's copy, from the project's folder: mine/NAME-ID.cpp
+    std::string copyText;        // as read once: what is compiled, and what a pass is kept for
+    std::filesystem::path root;  // the project's folder, where the compiler runs
+    Recipe recipe;
+    std::filesystem::path work;  // a folder of the check's own: the program, the runs' folders
+    std::optional<std::filesystem::path> drivers;  // the task's drivers, where it has them
+    // For the tests: the drivers compiled as they are, so that a warning in them is seen; a
+    // learner's check includes them as a system header, which keeps such warnings to itself.
+    bool driversAsTheyAre = false;
+    bool full = false;
+    std::chrono::milliseconds timeout{3000};
+    // More for the sessions' environment (the symbolizer that a report of clang's needs).
+    std::vector<std::pair<std::string, std::optional<std::string>>> environment;
+};
 
-// The check's own words folded as CMake's message() of them was: between words, within 100
-// columns; a word longer than that stays whole.
-std::string foldedWords(std::string_view line);
+// What a check found.
+struct CheckResult {
+    Verdict verdict = Verdict::passes;
+    std::string checksum;     // of the text checked, as mine/progress.txt keeps it
+    Compiled compiled;        // the compiler's messages on the copy, as the learner names it
+    std::string withDrivers;  // for `missing`: the messages on the copy with the drivers
+    View view;                // the check's own lines, after the compiler's messages
+    std::string report;       // a sanitizer's report, which the caller tells in words
+};
+
+CheckResult checkCopy(const CheckInput& input);
 
 }  // namespace lessons

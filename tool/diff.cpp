@@ -2,18 +2,22 @@
 
 #include <algorithm>
 #include <array>
-#include <limits>
-#include <map>
-#include <utility>
+#include <cstddef>
+#include <optional>
 #include <vector>
 
 namespace lessons {
 namespace {
 
+using Lines = std::vector<std::string_view>;
+
+// For each line of a text, whether the edit deletes it (in a) or inserts it (in b).
+using Marks = std::vector<bool>;
+
 // Each line with its line end, so that a last line without one differs from the same words
 // with one, as diff sees it.
-std::vector<std::string_view> linesOf(std::string_view text) {
-    std::vector<std::string_view> lines;
+Lines linesWithEnds(std::string_view text) {
+    Lines lines;
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
         const std::size_t size = end == std::string_view::npos ? text.size() : end + 1;
@@ -23,360 +27,261 @@ std::vector<std::string_view> linesOf(std::string_view text) {
     return lines;
 }
 
-// The comparison, done as GNU diff does it so that the lines marked changed are the ones it
-// marks where several edits are equally short: lines found in one file only are set aside
-// first, the rest are compared by finding the middle of a shortest edit and recursing on both
-// halves (Myers' algorithm), and then each run of changes is slid to where diff shows it.
-class Comparison {
+// A shortest edit, found as Myers found it ("An O(ND) Difference Algorithm", 1986).
+//
+// Lay a's lines along the top of a grid and b's down its side. A step right deletes a line of
+// a, a step down inserts a line of b, and a step along a diagonal, where a[x] == b[y], keeps a
+// line: it costs nothing. A shortest edit is a path from the top-left corner (0, 0) to the
+// bottom-right (n, m) with the fewest steps right or down. The points where x - y = k make
+// diagonal k. With d steps, a path can end on diagonals -d, -d + 2, ..., d only, and on each of
+// them only the point furthest down it matters: from there the rest of the path is never longer.
+// So round d keeps, for each diagonal, the furthest x that d steps reach, found from round d - 1:
+// one step from a neighbouring diagonal, then along the diagonal while the lines agree. The
+// first round that reaches the corner gives the length of a shortest edit, and the rounds kept
+// let the path be walked back from the corner to say which lines it deletes and inserts.
+class ShortestEdit {
 public:
-    Comparison(const std::vector<std::string_view>& a, const std::vector<std::string_view>& b)
-        : lines_{&a, &b} {
-        for (std::size_t f = 0; f < 2; ++f) {
-            changed_[f].assign(lines_[f]->size() + 2, 0);  // a line before and after each
-        }
-    }
+    ShortestEdit(const Lines& a, const Lines& b)
+        : a_(a),
+          b_(b),
+          n_(static_cast<std::ptrdiff_t>(a.size())),
+          m_(static_cast<std::ptrdiff_t>(b.size())) {}
 
-    // Marks the changed lines, which changed() then tells.
-    void run() {
-        std::size_t start = 0;
-        const std::vector<std::string_view>& a = *lines_[0];
-        const std::vector<std::string_view>& b = *lines_[1];
-        while (start < a.size() && start < b.size() && a[start] == b[start]) {
-            ++start;
+    // Marks the lines that a shortest edit deletes from a and inserts from b: the path walked
+    // back from the corner, round by round, each step found again as the search found it.
+    std::array<Marks, 2> marks() const {
+        const std::vector<Round> rounds = search();
+        std::array<Marks, 2> changed{Marks(a_.size()), Marks(b_.size())};
+        std::ptrdiff_t k = n_ - m_;
+        for (std::size_t d = rounds.size() - 1; d > 0; --d) {
+            const Step step = *stepOnto(rounds[d - 1], k);  // there is one: the path took it
+            if (step.down) {
+                changed[1][static_cast<std::size_t>(step.y - 1)] = true;
+                ++k;
+            } else {
+                changed[0][static_cast<std::size_t>(step.x - 1)] = true;
+                --k;
+            }
         }
-        std::size_t endA = a.size();
-        std::size_t endB = b.size();
-        while (endA > start && endB > start && a[endA - 1] == b[endB - 1]) {
-            --endA;
-            --endB;
-        }
-        // As diff does, the region compared takes in a context's worth of the common end, where
-        // a run of changes may still slide.
-        const std::size_t suffix = std::min<std::size_t>(3, a.size() - endA);
-        classify(start, {endA + suffix, endB + suffix});
-        discardConfusingLines();
-        compare(0, static_cast<long>(kept_[0].size()), 0, static_cast<long>(kept_[1].size()));
-        shiftBoundaries();
+        return changed;
     }
-
-    bool changed(std::size_t file, std::size_t line) const { return changed_[file][line + 1] != 0; }
 
 private:
-    // Each line as a number that stands for its text, and how many lines of each file have each
-    // text; [start, end) is the region compared, between the common start and end.
-    void classify(std::size_t start, std::array<std::size_t, 2> end) {
-        std::map<std::string_view, long> classes;
-        for (std::size_t f = 0; f < 2; ++f) {
-            start_ = start;
-            end_[f] = end[f];
-            for (std::string_view line : *lines_[f]) {
-                const auto found =
-                    classes.emplace(line, static_cast<long>(classes.size()) + 1).first;
-                classes_[f].push_back(found->second);
-            }
-        }
-        for (std::size_t f = 0; f < 2; ++f) {
-            counts_[f].assign(classes.size() + 1, 0);
-            for (long line : classes_[f]) {
-                ++counts_[f][static_cast<std::size_t>(line)];
-            }
-        }
+    static constexpr std::ptrdiff_t unreached = -1;
+
+    // The furthest x reached on each diagonal k in one round d: entry k + d, for k from -d to d.
+    using Round = std::vector<std::ptrdiff_t>;
+
+    static std::ptrdiff_t furthest(const Round& round, std::ptrdiff_t k) {
+        const auto d = static_cast<std::ptrdiff_t>(round.size() / 2);
+        return k < -d || k > d ? unreached : round[static_cast<std::size_t>(k + d)];
     }
 
-    void mark(std::size_t file, std::size_t index) { changed_[file][index + 1] = 1; }
-    char& at(std::size_t file, long index) {
-        return changed_[file][static_cast<std::size_t>(index + 1)];
+    // A step right or down, and the point (x, y) it ends at.
+    struct Step {
+        bool down;
+        std::ptrdiff_t x;
+        std::ptrdiff_t y;
+    };
+
+    // The step onto diagonal k from the round before: down from diagonal k + 1 or right from
+    // k - 1, whichever ends further along; down where they tie, and never off the grid. None
+    // where neither neighbour was reached.
+    std::optional<Step> stepOnto(const Round& before, std::ptrdiff_t k) const {
+        const std::ptrdiff_t above = furthest(before, k + 1);
+        const std::ptrdiff_t left = furthest(before, k - 1);
+        const bool canGoDown = above != unreached && above - (k + 1) < m_;
+        const bool canGoRight = left != unreached && left < n_;
+        if (canGoDown && (!canGoRight || above >= left + 1)) {
+            return Step{true, above, above - k};
+        }
+        if (canGoRight) {
+            return Step{false, left + 1, left + 1 - k};
+        }
+        return std::nullopt;
     }
 
-    // A line with no match in the other file cannot be part of the common lines, and one with
-    // very many matches (a blank line, a lone brace) mostly misleads: both are marked changed
-    // at once and left out of the comparison, the second only within a run of the first.
-    void discardConfusingLines() {
-        std::array<std::vector<int>, 2> discards;
-        for (std::size_t f = 0; f < 2; ++f) {
-            const std::size_t end = end_[f] - start_;
-            std::size_t many = 5;
-            for (std::size_t tem = end / 64; (tem >>= 2) > 0;) {
-                many *= 2;
-            }
-            discards[f].assign(end, 0);
-            for (std::size_t i = 0; i < end; ++i) {
-                const std::size_t matches =
-                    counts_[1 - f][static_cast<std::size_t>(classes_[f][start_ + i])];
-                discards[f][i] = matches == 0 ? 1 : matches > many ? 2 : 0;
-            }
+    // From (x, y) along the diagonal while the lines agree; the x it stops at.
+    std::ptrdiff_t alongDiagonal(std::ptrdiff_t x, std::ptrdiff_t y) const {
+        while (x < n_ && y < m_ &&
+               a_[static_cast<std::size_t>(x)] == b_[static_cast<std::size_t>(y)]) {
+            ++x;
+            ++y;
         }
-        for (std::size_t f = 0; f < 2; ++f) {
-            keepProvisionalInRuns(discards[f]);
-        }
-        for (std::size_t f = 0; f < 2; ++f) {
-            for (std::size_t i = 0; i < discards[f].size(); ++i) {
-                if (discards[f][i] == 0) {
-                    kept_[f].push_back(classes_[f][start_ + i]);
-                    realIndex_[f].push_back(start_ + i);
-                } else {
-                    mark(f, start_ + i);
-                }
-            }
-        }
+        return x;
     }
 
-    // A line with many matches (2) is set aside only amid lines with none (1), and not where
-    // it is a good part of the run, nor near the run's ends.
-    static void keepProvisionalInRuns(std::vector<int>& discards) {
-        const long end = static_cast<long>(discards.size());
-        const auto d = [&discards](long i) -> int& {
-            return discards[static_cast<std::size_t>(i)];
-        };
-        for (long i = 0; i < end; ++i) {
-            if (d(i) == 2) {
-                d(i) = 0;
-                continue;
-            }
-            if (d(i) == 0) {
-                continue;
-            }
-            long j = i;
-            long provisional = 0;
-            for (; j < end && d(j) != 0; ++j) {
-                provisional += d(j) == 2 ? 1 : 0;
-            }
-            while (j > i && d(j - 1) == 2) {
-                d(--j) = 0;
-                --provisional;
-            }
-            const long length = j - i;
-            if (provisional * 4 > length) {
-                while (j > i) {
-                    if (d(--j) == 2) {
-                        d(j) = 0;
-                    }
-                }
-                continue;
-            }
-            long minimum = 1;
-            for (long tem = length >> 2; (tem >>= 2) > 0;) {
-                minimum <<= 1;
-            }
-            ++minimum;
-            long consecutive = 0;
-            for (j = 0; j < length; ++j) {
-                if (d(i + j) != 2) {
-                    consecutive = 0;
-                } else if (minimum == ++consecutive) {
-                    j -= consecutive;  // back to the start of the run, to keep all of it
-                } else if (minimum < consecutive) {
-                    d(i + j) = 0;
+    // The rounds, from round 0 to the first that reaches the corner.
+    std::vector<Round> search() const {
+        std::vector<Round> rounds{Round{alongDiagonal(0, 0)}};
+        for (std::ptrdiff_t d = 1; furthest(rounds.back(), n_ - m_) != n_; ++d) {
+            Round round(static_cast<std::size_t>(2 * d + 1), unreached);
+            for (std::ptrdiff_t k = -d; k <= d; k += 2) {
+                if (const std::optional<Step> step = stepOnto(rounds.back(), k)) {
+                    round[static_cast<std::size_t>(k + d)] = alongDiagonal(step->x, step->y);
                 }
             }
-            for (int direction : {1, -1}) {
-                consecutive = 0;
-                for (j = 0; j < length; ++j) {
-                    int& here = d(i + direction * j);
-                    if (j >= 8 && here == 1) {
-                        break;
-                    }
-                    if (here == 2) {
-                        consecutive = 0;
-                        here = 0;
-                    } else if (here == 0) {
-                        consecutive = 0;
-                    } else if (++consecutive == 3) {
-                        break;
-                    }
-                }
-                if (direction == 1) {
-                    i += length - 1;
-                }
-            }
+            rounds.push_back(std::move(round));
         }
+        return rounds;
     }
 
-    // Where a shortest edit of kept_[0][xoff, xlim) into kept_[1][yoff, ylim) crosses its
-    // middle, searched from both ends at once.
-    std::pair<long, long> middle(long xoff, long xlim, long yoff, long ylim) {
-        const std::vector<long>& x = kept_[0];
-        const std::vector<long>& y = kept_[1];
-        const long offset = static_cast<long>(y.size()) + 1;
-        forward_.resize(x.size() + y.size() + 3);
-        backward_.resize(x.size() + y.size() + 3);
-        const auto fd = [&](long diagonal) -> long& {
-            return forward_[static_cast<std::size_t>(diagonal + offset)];
-        };
-        const auto bd = [&](long diagonal) -> long& {
-            return backward_[static_cast<std::size_t>(diagonal + offset)];
-        };
-        const auto same = [&](long i, long j) {
-            return x[static_cast<std::size_t>(i)] == y[static_cast<std::size_t>(j)];
-        };
-        const long dmin = xoff - ylim;
-        const long dmax = xlim - yoff;
-        const long fmid = xoff - yoff;
-        const long bmid = xlim - ylim;
-        long fmin = fmid;
-        long fmax = fmid;
-        long bmin = bmid;
-        long bmax = bmid;
-        const bool odd = ((fmid - bmid) & 1) != 0;
-        fd(fmid) = xoff;
-        bd(bmid) = xlim;
-        for (;;) {
-            if (fmin > dmin) {
-                fd(--fmin - 1) = -1;
-            } else {
-                ++fmin;
-            }
-            if (fmax < dmax) {
-                fd(++fmax + 1) = -1;
-            } else {
-                --fmax;
-            }
-            for (long d = fmax; d >= fmin; d -= 2) {
-                const long low = fd(d - 1);
-                const long high = fd(d + 1);
-                long i = low < high ? high : low + 1;
-                long j = i - d;
-                while (i < xlim && j < ylim && same(i, j)) {
-                    ++i;
-                    ++j;
-                }
-                fd(d) = i;
-                if (odd && bmin <= d && d <= bmax && bd(d) <= i) {
-                    return {i, j};
-                }
-            }
-            const long far = std::numeric_limits<long>::max();
-            if (bmin > dmin) {
-                bd(--bmin - 1) = far;
-            } else {
-                ++bmin;
-            }
-            if (bmax < dmax) {
-                bd(++bmax + 1) = far;
-            } else {
-                --bmax;
-            }
-            for (long d = bmax; d >= bmin; d -= 2) {
-                const long low = bd(d - 1);
-                const long high = bd(d + 1);
-                long i = low < high ? low : high - 1;
-                long j = i - d;
-                while (xoff < i && yoff < j && same(i - 1, j - 1)) {
-                    --i;
-                    --j;
-                }
-                bd(d) = i;
-                if (!odd && fmin <= d && d <= fmax && i <= fd(d)) {
-                    return {i, j};
-                }
-            }
-        }
-    }
-
-    void compare(long xoff, long xlim, long yoff, long ylim) {
-        const std::vector<long>& x = kept_[0];
-        const std::vector<long>& y = kept_[1];
-        const auto same = [&](long i, long j) {
-            return x[static_cast<std::size_t>(i)] == y[static_cast<std::size_t>(j)];
-        };
-        while (xoff < xlim && yoff < ylim && same(xoff, yoff)) {
-            ++xoff;
-            ++yoff;
-        }
-        while (xoff < xlim && yoff < ylim && same(xlim - 1, ylim - 1)) {
-            --xlim;
-            --ylim;
-        }
-        if (xoff == xlim) {
-            for (; yoff < ylim; ++yoff) {
-                mark(1, realIndex_[1][static_cast<std::size_t>(yoff)]);
-            }
-        } else if (yoff == ylim) {
-            for (; xoff < xlim; ++xoff) {
-                mark(0, realIndex_[0][static_cast<std::size_t>(xoff)]);
-            }
-        } else {
-            const auto [xmid, ymid] = middle(xoff, xlim, yoff, ylim);
-            compare(xoff, xmid, yoff, ymid);
-            compare(xmid, xlim, ymid, ylim);
-        }
-    }
-
-    // Slides each run of changes over equal lines: up to merge with the run before, down as
-    // far as it goes (merging with the runs after), then back up to where it lines up with a
-    // run of changes in the other file, if it can.
-    void shiftBoundaries() {
-        for (std::size_t f = 0; f < 2; ++f) {
-            const std::size_t o = 1 - f;
-            const long end = static_cast<long>(end_[f]);
-            const long first = static_cast<long>(start_);
-            const auto same = [&](long i, long j) {
-                return classes_[f][static_cast<std::size_t>(i)] ==
-                       classes_[f][static_cast<std::size_t>(j)];
-            };
-            long i = first;
-            long j = first;
-            for (;;) {
-                while (i < end && !at(f, i)) {
-                    while (at(o, j++)) {
-                    }
-                    ++i;
-                }
-                if (i == end) {
-                    break;
-                }
-                long start = i;
-                while (at(f, ++i)) {
-                }
-                while (at(o, j)) {
-                    ++j;
-                }
-                long corresponding = end;
-                long runLength = 0;
-                do {
-                    runLength = i - start;
-                    while (start > first && same(start - 1, i - 1)) {
-                        at(f, --start) = 1;
-                        at(f, --i) = 0;
-                        while (at(f, start - 1)) {
-                            --start;
-                        }
-                        while (at(o, --j)) {
-                        }
-                    }
-                    corresponding = at(o, j - 1) ? i : end;
-                    while (i != end && same(start, i)) {
-                        at(f, start++) = 0;
-                        at(f, i++) = 1;
-                        while (at(f, i)) {
-                            ++i;
-                        }
-                        while (at(o, ++j)) {
-                            corresponding = i;
-                        }
-                    }
-                } while (runLength != i - start);
-                while (corresponding < i) {
-                    at(f, --start) = 1;
-                    at(f, --i) = 0;
-                    while (at(o, --j)) {
-                    }
-                }
-            }
-        }
-    }
-
-    std::array<const std::vector<std::string_view>*, 2> lines_;
-    std::array<std::vector<char>, 2> changed_;  // from the line before the first, in whole files
-    std::size_t start_ = 0;                     // the first line after the common start
-    std::array<std::size_t, 2> end_{};          // and the first of the common end
-    std::array<std::vector<long>, 2> classes_;  // of every line
-    std::array<std::vector<std::size_t>, 2> counts_;
-    std::array<std::vector<long>, 2> kept_;  // the classes of the lines not set aside
-    std::array<std::vector<std::size_t>, 2> realIndex_;
-    std::vector<long> forward_;
-    std::vector<long> backward_;
+    const Lines& a_;
+    const Lines& b_;
+    std::ptrdiff_t n_;
+    std::ptrdiff_t m_;
 };
+
+// Lines [start, end) of one text, all of them changed.
+struct Run {
+    std::size_t start;
+    std::size_t end;
+};
+
+// The run moved one line down or up, which leaves the edit as long as it was where the line it
+// gives up equals the line it takes in.
+void stepDown(Marks& changed, Run& run) {
+    changed[run.start++] = false;
+    changed[run.end++] = true;
+}
+
+void stepUp(Marks& changed, Run& run) {
+    changed[--run.start] = true;
+    changed[--run.end] = false;
+}
+
+// The run slid up as far as it goes and then down as far as it goes, taking in each run that it
+// meets on the way; again while that makes it longer, since a longer run may slide further.
+Run slideToTheBottom(const Lines& lines, Marks& changed, Run run) {
+    const std::size_t n = lines.size();
+    std::size_t size = 0;
+    do {
+        size = run.end - run.start;
+        while (run.start > 0 && lines[run.start - 1] == lines[run.end - 1]) {
+            stepUp(changed, run);
+            while (run.start > 0 && changed[run.start - 1]) {
+                --run.start;
+            }
+        }
+        while (run.end < n && lines[run.start] == lines[run.end]) {
+            stepDown(changed, run);
+            while (run.end < n && changed[run.end]) {
+                ++run.end;
+            }
+        }
+    } while (size != run.end - run.start);
+    return run;
+}
+
+// Which gaps between the lines that both texts keep hold a change: gap g is the one after the
+// g-th line kept, and it is the same gap in both texts.
+std::vector<bool> gapsWithChanges(const Marks& changed) {
+    std::vector<bool> gaps(1);
+    for (bool line : changed) {
+        if (line) {
+            gaps.back() = true;
+        } else {
+            gaps.push_back(false);
+        }
+    }
+    return gaps;
+}
+
+bool isBlank(std::string_view line) {
+    return line.find_first_not_of(" \t\r\n") == std::string_view::npos;
+}
+
+// Whether the run starts at a blank line or just after one (or at the start of the text) and
+// ends at a blank line or just before one (or at the end of the text): whole blocks of code.
+bool betweenBlankLines(const Lines& lines, Run run) {
+    const bool top = run.start == 0 || isBlank(lines[run.start - 1]) || isBlank(lines[run.start]);
+    const bool bottom =
+        run.end == lines.size() || isBlank(lines[run.end - 1]) || isBlank(lines[run.end]);
+    return top && bottom;
+}
+
+// How many lines up from the lowest place the run goes. The first place, counted from the
+// lowest, where it lies in one gap with a change of the other text, so that lines replaced by
+// others read as one change; else the first where it stands between blank lines; else the
+// lowest, which in code mostly ends a change where a block ends.
+std::size_t placeOf(const Lines& lines, const Marks& changed, Run lowest,
+                    const std::vector<bool>& otherGaps) {
+    std::size_t room = 0;
+    while (room < lowest.start && lines[lowest.start - room - 1] == lines[lowest.end - room - 1]) {
+        ++room;
+    }
+    // Each line up passes one kept line, from before the run to after it.
+    const auto gap = static_cast<std::size_t>(std::count(
+        changed.begin(), changed.begin() + static_cast<std::ptrdiff_t>(lowest.start), false));
+    for (std::size_t up = 0; up <= room; ++up) {
+        if (otherGaps[gap - up]) {
+            return up;
+        }
+    }
+    for (std::size_t up = 0; up <= room; ++up) {
+        if (betweenBlankLines(lines, Run{lowest.start - up, lowest.end - up})) {
+            return up;
+        }
+    }
+    return 0;
+}
+
+// A shortest edit is seldom the only one. Where the line before a run of changed lines equals
+// its last line, or the line after it its first, the run can slide without making the edit
+// longer: adding a "}" to "}", "}" may mark any of the three as new, and a function added after
+// another may start at the other's "}", at the blank line or at its own first line. Each run
+// goes where it reads best (placeOf), after the runs before it in the same text have gone
+// where they go.
+void slideRuns(const Lines& lines, Marks& changed, const Marks& otherChanged) {
+    const std::vector<bool> otherGaps = gapsWithChanges(otherChanged);
+    std::size_t line = 0;
+    while (line < lines.size()) {
+        if (!changed[line]) {
+            ++line;
+            continue;
+        }
+        Run run{line, line + 1};
+        while (run.end < lines.size() && changed[run.end]) {
+            ++run.end;
+        }
+        run = slideToTheBottom(lines, changed, run);
+        const std::size_t up = placeOf(lines, changed, run, otherGaps);
+        for (std::size_t step = 0; step < up; ++step) {
+            stepUp(changed, run);
+        }
+        line = run.end;
+    }
+}
+
+// The lines changed, each run of lines deleted from a and inserted from b between two lines
+// that both keep: [fromA, toA) and [fromB, toB).
+struct Change {
+    std::size_t fromA, toA, fromB, toB;
+};
+
+std::vector<Change> changesOf(const Marks& deleted, const Marks& inserted) {
+    std::vector<Change> changes;
+    for (std::size_t i = 0, j = 0; i < deleted.size() || j < inserted.size();) {
+        const bool deletes = i < deleted.size() && deleted[i];
+        const bool inserts = j < inserted.size() && inserted[j];
+        if (!deletes && !inserts) {
+            ++i;
+            ++j;
+            continue;
+        }
+        Change change{i, i, j, j};
+        while (change.toA < deleted.size() && deleted[change.toA]) {
+            ++change.toA;
+        }
+        while (change.toB < inserted.size() && inserted[change.toB]) {
+            ++change.toB;
+        }
+        changes.push_back(change);
+        i = change.toA;
+        j = change.toB;
+    }
+    return changes;
+}
 
 // "3,7" for lines 3 to 9, "3" for line 3 alone, "2,0" for none after line 2, as diff numbers a
 // hunk's lines.
@@ -395,75 +300,58 @@ void addLine(std::string& out, char mark, std::string_view line) {
     }
 }
 
+constexpr std::size_t context = 3;
+
+// The hunk of changes [first, last], with the context around them: its header, then a's lines
+// kept (" ") and deleted ("-") and b's inserted ("+") in order.
+void addHunk(std::string& out, const Lines& a, const Lines& b, const std::vector<Change>& changes,
+             std::size_t first, std::size_t last) {
+    const std::size_t before = std::min(context, changes[first].fromA);
+    const std::size_t startA = changes[first].fromA - before;
+    const std::size_t startB = changes[first].fromB - before;
+    const std::size_t endA = std::min(a.size(), changes[last].toA + context);
+    const std::size_t endB = changes[last].toB + (endA - changes[last].toA);
+    out += "@@ -" + range(startA, endA - startA) + " +" + range(startB, endB - startB) + " @@\n";
+    std::size_t i = startA;
+    for (std::size_t c = first; c <= last; ++c) {
+        for (; i < changes[c].fromA; ++i) {
+            addLine(out, ' ', a[i]);
+        }
+        for (; i < changes[c].toA; ++i) {
+            addLine(out, '-', a[i]);
+        }
+        for (std::size_t j = changes[c].fromB; j < changes[c].toB; ++j) {
+            addLine(out, '+', b[j]);
+        }
+    }
+    for (; i < endA; ++i) {
+        addLine(out, ' ', a[i]);
+    }
+}
+
 }  // namespace
 
 std::string unifiedDiff(std::string_view labelA, std::string_view a, std::string_view labelB,
                         std::string_view b) {
-    constexpr std::size_t context = 3;
-    const std::vector<std::string_view> linesA = linesOf(a);
-    const std::vector<std::string_view> linesB = linesOf(b);
-    Comparison comparison(linesA, linesB);
-    comparison.run();
-    const auto deleted = [&comparison](std::size_t line) { return comparison.changed(0, line); };
-    const auto inserted = [&comparison](std::size_t line) { return comparison.changed(1, line); };
-
-    // The changes, each a run of lines deleted from a and inserted from b between two lines
-    // that both keep: [fromA, toA) and [fromB, toB).
-    struct Change {
-        std::size_t fromA, toA, fromB, toB;
-    };
-    std::vector<Change> changes;
-    for (std::size_t i = 0, j = 0; i < linesA.size() || j < linesB.size();) {
-        if (!deleted(i) && !inserted(j)) {
-            ++i;
-            ++j;
-            continue;
-        }
-        Change change{i, i, j, j};
-        while (change.toA < linesA.size() && deleted(change.toA)) {
-            ++change.toA;
-        }
-        while (change.toB < linesB.size() && inserted(change.toB)) {
-            ++change.toB;
-        }
-        changes.push_back(change);
-        i = change.toA;
-        j = change.toB;
-    }
+    const Lines linesA = linesWithEnds(a);
+    const Lines linesB = linesWithEnds(b);
+    std::array<Marks, 2> changed = ShortestEdit(linesA, linesB).marks();
+    slideRuns(linesA, changed[0], changed[1]);
+    slideRuns(linesB, changed[1], changed[0]);
+    const std::vector<Change> changes = changesOf(changed[0], changed[1]);
     if (changes.empty()) {
         return "";
     }
-
     std::string out = "--- " + std::string(labelA) + "\n+++ " + std::string(labelB) + "\n";
     for (std::size_t first = 0; first < changes.size();) {
-        // Changes no more than twice the context apart share a hunk.
+        // Changes no more than twice the context apart share a hunk, their contexts touching
+        // or overlapping.
         std::size_t last = first;
         while (last + 1 < changes.size() &&
                changes[last + 1].fromA - changes[last].toA <= 2 * context) {
             ++last;
         }
-        const std::size_t before = std::min(context, changes[first].fromA);
-        const std::size_t startA = changes[first].fromA - before;
-        const std::size_t startB = changes[first].fromB - before;
-        const std::size_t endA = std::min(linesA.size(), changes[last].toA + context);
-        const std::size_t endB = changes[last].toB + (endA - changes[last].toA);
-        out +=
-            "@@ -" + range(startA, endA - startA) + " +" + range(startB, endB - startB) + " @@\n";
-        std::size_t i = startA;
-        for (std::size_t c = first; c <= last; ++c) {
-            for (; i < changes[c].fromA; ++i) {
-                addLine(out, ' ', linesA[i]);
-            }
-            for (; i < changes[c].toA; ++i) {
-                addLine(out, '-', linesA[i]);
-            }
-            for (std::size_t j = changes[c].fromB; j < changes[c].toB; ++j) {
-                addLine(out, '+', linesB[j]);
-            }
-        }
-        for (; i < endA; ++i) {
-            addLine(out, ' ', linesA[i]);
-        }
+        addHunk(out, linesA, linesB, changes, first, last);
         first = last + 1;
     }
     return out;

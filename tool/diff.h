@@ -1,6 +1,7 @@
-// The difference between two texts as a unified diff, as `diff -u --label A --label B` writes it
-// for text files: what ./run --try shows of an experiment's change, and ./run --make of a
-// task's solution, without needing a diff program (which Windows lacks).
+// The difference between two texts as a unified diff, in the form `diff -u --label A --label B`
+// writes for text files: what ./run --try shows of an experiment's change, and ./run --make of a
+// task's solution, without needing a diff program (which Windows lacks). The lines it marks are
+// a shortest edit, each run of them placed where it reads best (see diff.cpp).
 #pragma once
 
 #include <string>

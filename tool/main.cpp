@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "check.h"
 #include "explain.h"
 #include "making.h"
 #include "paths.h"
@@ -19,6 +18,7 @@
 #include "running.h"
 #include "sanitizer.h"
 #include "say.h"
+#include "tables.h"
 #include "trying.h"
 #include "usage.h"
 
@@ -55,51 +55,28 @@ int listPrograms(const fs::path& source, const fs::path& build) {
     return 0;
 }
 
-// --check-task, for the test build: the check of a copy for a task, each setting an option with
-// its value ("--task FOLDER", "--full").
-int checkTaskFrom(const std::vector<std::string>& arguments) {
-    lessons::TaskCheck check;
-    check.root = LESSONS_SOURCE_DIR;
-    for (std::size_t i = 1; i < arguments.size(); ++i) {
-        const std::string& option = arguments[i];
-        if (option == "--full") {
-            check.full = true;
-            continue;
+// --list-cases, for .ci/check-run and bench/: every experiment ("experiment", program, id, kind,
+// what it types with \n for a line end and \\ for a backslash, as printf's %b reads it) and
+// every task ("task", program, id, the learner's copy), a line each, apart by tabs.
+int listCases(const fs::path& root, const fs::path& build) {
+    std::ifstream list(build / "programs.txt");
+    const char* const kinds[] = {"output", "fails", "warns", "undefined"};
+    for (const lessons::Program& program : lessons::readProgramList(list)) {
+        const lessons::LessonTable table = lessons::tableOf(root, program.name);
+        for (const lessons::Experiment& experiment : table.experiments) {
+            std::string typed;
+            for (const char c : experiment.input) {
+                typed += c == '\n' ? "\\n" : c == '\\' ? "\\\\" : std::string(1, c);
+            }
+            std::cout << "experiment\t" << program.name << '\t' << experiment.id << '\t'
+                      << kinds[static_cast<int>(experiment.kind)] << '\t' << typed << '\n';
         }
-        if (i + 1 == arguments.size()) {
-            throw std::runtime_error("--check-task: " + option + " needs a value");
-        }
-        const std::string& value = arguments[++i];
-        if (option == "--task") {
-            check.task = lessons::pathOf(value);
-        } else if (option == "--copy") {
-            check.copy = lessons::pathOf(value);
-        } else if (option == "--program") {
-            check.program = lessons::pathOf(value);
-        } else if (option == "--recipe") {
-            check.recipe = lessons::pathOf(value);
-        } else if (option == "--result") {
-            check.result = lessons::pathOf(value);
-        } else if (option == "--report") {
-            check.report = lessons::pathOf(value);
-        } else if (option == "--missing") {
-            check.missing = lessons::pathOf(value);
-        } else if (option == "--say") {
-            check.say = value;
-        } else if (option == "--expect") {
-            check.expect = value;
-        } else if (option == "--says") {
-            check.says = value;
-        } else if (option == "--says-not") {
-            check.saysNot = value;
-        } else {
-            throw std::runtime_error("--check-task: no option " + option);
+        for (const lessons::Task& task : table.tasks) {
+            std::cout << "task\t" << program.name << '\t' << task.id << "\tmine/" << program.name
+                      << '-' << task.id << ".cpp\n";
         }
     }
-    if (check.task.empty() || check.copy.empty() || (check.program.empty() && !check.recipe)) {
-        throw std::runtime_error("--check-task needs --task, --copy, and --program or --recipe");
-    }
-    return lessons::checkTask(check);
+    return 0;
 }
 
 }  // namespace
@@ -145,11 +122,8 @@ int main(int argc, char** argv) {
         if (arguments[0] == "--check-tidy") {
             return lessons::checkTidy(arguments);
         }
-        if (arguments[0] == "--check-experiment") {
-            return lessons::checkExperiment(rest);
-        }
-        if (arguments[0] == "--check-task") {
-            return checkTaskFrom(arguments);
+        if (arguments[0] == "--list-cases") {
+            return listCases(LESSONS_SOURCE_DIR, LESSONS_BINARY_DIR);
         }
         if (arguments[0] == "--find-symbolizer") {  // with a compiler
             const char* path = std::getenv("PATH");

@@ -29,6 +29,8 @@
 #include "tool/running.h"
 #include "tool/sanitizer.h"
 #include "tool/say.h"
+#include "tool/tables.h"
+#include "tool/text.h"
 #include "tool/watch.h"
 
 namespace lessons {
@@ -43,38 +45,7 @@ std::string padded(std::string_view text, std::size_t width) {
     return out;
 }
 
-std::string withoutFinalColon(std::string_view text) {
-    if (!text.empty() && text.back() == ':') {
-        text.remove_suffix(1);
-    }
-    return std::string(text);
-}
-
 }  // namespace
-
-std::vector<Task> readTaskList(std::istream& in) {
-    std::vector<Task> tasks;
-    for (std::string line; std::getline(in, line);) {
-        // A run of tabs parts two fields (the list that configuring writes has no empty field:
-        // "-" stands for none), and the last field gets the rest of the line.
-        std::vector<std::string> parts;
-        std::size_t at = line.find_first_not_of('\t');
-        while (at != std::string::npos && parts.size() < 6) {
-            const std::size_t end = line.find('\t', at);
-            parts.push_back(line.substr(at, end == std::string::npos ? end : end - at));
-            at = end == std::string::npos ? end : line.find_first_not_of('\t', end);
-        }
-        if (at != std::string::npos) {
-            std::string rest = line.substr(at);
-            rest.erase(rest.find_last_not_of('\t') + 1);
-            parts.push_back(rest);
-        }
-        if (parts.size() == 7) {
-            tasks.push_back({parts[0], parts[1], parts[2], parts[3], parts[4], parts[5], parts[6]});
-        }
-    }
-    return tasks;
-}
 
 std::string foldAtBlanks(std::string_view text, std::size_t width) {
     std::string out;
@@ -138,8 +109,8 @@ std::string inColumn(std::string_view label, std::string_view text) {
     return out;
 }
 
-std::string taskListing(const std::vector<Task>& tasks, std::string_view only,
-                        const std::function<std::string(const Task&)>& stateOf) {
+std::string taskListing(const std::vector<TaskItem>& tasks, std::string_view only,
+                        const std::function<std::string(const TaskItem&)>& stateOf) {
     std::string out;
     if (!only.empty()) {
         out.append("Tasks with ").append(only).append(" (./run --make ").append(only);
@@ -150,7 +121,7 @@ std::string taskListing(const std::vector<Task>& tasks, std::string_view only,
             "makes it in a copy of your own, then checks it):\n";
     }
     bool found = false;
-    for (const Task& task : tasks) {
+    for (const TaskItem& task : tasks) {
         if (!only.empty() && task.program != only) {
             continue;
         }
@@ -161,8 +132,8 @@ std::string taskListing(const std::vector<Task>& tasks, std::string_view only,
         } else {
             out += "  " + padded(task.program, 16) + " " + padded(task.id, 16) + " " + state + "\n";
         }
-        if (task.stale != "-") {
-            out += inColumn("", "unavailable: " + withoutFinalColon(task.stale));
+        if (!task.stale.empty()) {
+            out += inColumn("", "unavailable: " + task.stale);
         }
     }
     if (!found) {
@@ -188,21 +159,19 @@ TaskOptions readTaskOptions(const std::vector<std::string>& options) {
     return read;
 }
 
-bool staleStops(const Task& task, std::string_view action, bool copyThere) {
-    return task.stale != "-" && action != "--hint" &&
+bool staleStops(const TaskItem& task, std::string_view action, bool copyThere) {
+    return !task.stale.empty() && action != "--hint" &&
            (!copyThere || action == "--solution" || action == "--reset");
 }
 
-Hints nextHint(std::string_view hints, int seenBefore) {
-    const int count = static_cast<int>(std::count(hints.begin(), hints.end(), '\n'));
+Hints nextHint(const std::vector<std::string>& hints, int seenBefore) {
+    const int count = static_cast<int>(hints.size());
     Hints shown;
     shown.seen = seenBefore < count ? seenBefore + 1 : seenBefore;
-    std::istringstream lines{std::string(hints)};
-    int n = 0;
-    for (std::string hint; n < shown.seen && std::getline(lines, hint) && !lines.eof();) {
-        ++n;
-        shown.text += foldAtBlanks(
-            "Hint " + std::to_string(n) + " of " + std::to_string(count) + ": " + hint + "\n", 100);
+    for (int n = 1; n <= shown.seen && n <= count; ++n) {
+        shown.text += foldAtBlanks("Hint " + std::to_string(n) + " of " + std::to_string(count) +
+                                       ": " + hints[static_cast<std::size_t>(n - 1)] + "\n",
+                                   100);
     }
     shown.words = shown.seen >= count ? "that is every hint; --solution shows our solution."
                                       : "--hint again for the next one.";
@@ -227,31 +196,13 @@ std::string taskAtTop(std::string_view copy) {
     return out;
 }
 
-std::string keptCopyName(std::string_view copy, std::string_view time) {
+std::string keptCopyName(std::string_view copy, std::string_view time, int attempt) {
     std::string_view stem = copy;
     if (stem.size() >= 4 && stem.substr(stem.size() - 4) == ".cpp") {
         stem.remove_suffix(4);
     }
-    return std::string(stem) + ".old-" + std::string(time) + ".cpp";
-}
-
-std::string checkedMessages(std::string_view messages, std::string_view checked,
-                            std::string_view prefix) {
-    const std::string included = "In file included from " + std::string(checked) + ":1:";
-    std::istringstream lines{std::string(messages)};
-    std::string out;
-    for (std::string line; std::getline(lines, line);) {
-        if (line == included) {
-            continue;
-        }
-        for (std::size_t at; !prefix.empty() && (at = line.find(prefix)) != std::string::npos;) {
-            line.erase(at, prefix.size());
-        }
-        out += line + '\n';
-    }
-    // As the shell's $(...) kept them: without the line ends at the end.
-    out.erase(out.find_last_not_of('\n') + 1);
-    return out;
+    return std::string(stem) + ".old-" + std::string(time) +
+           (attempt > 1 ? "-" + std::to_string(attempt) : "") + ".cpp";
 }
 
 namespace {
@@ -262,69 +213,84 @@ void say(std::string_view words) {
     std::cerr << said(words);
 }
 
-std::string readText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+// The PATH, where programs are looked for.
+std::string searchPath() {
+    const char* path = std::getenv("PATH");
+    return path != nullptr ? path : "";
 }
 
-void writeText(const fs::path& file, std::string_view text) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << text;
-    if (!out.flush()) {
-        throw Failure("cannot write " + utf8(file));
-    }
-}
-
-std::string trimmed(std::string text) {
-    text.erase(text.find_last_not_of(" \t\r\n") + 1);
-    return text;
-}
-
-// What the check of one task needs, found once for the whole of ./run --make.
+// What the jobs of one task need, found once for the whole of ./run --make.
 struct Making {
     fs::path root;
     Tree tree;
+    Recipe recipe;
+    Program program;
     Task task;
-    fs::path folder;  // the task's folder in the try tree: start.cpp, solved.cpp, hints.txt...
+    TaskItem item;
+    fs::path work;  // the task's folder in the build tree, where its check builds and runs
     TaskOptions options;
 };
 
-fs::path progressFile(const Making& making) {
-    return making.root / "mine" / "progress.txt";
+fs::path progressFile(const fs::path& root) {
+    return root / "mine" / "progress.txt";
 }
 
 std::string progressOf(const Making& making, std::string_view field) {
-    return progressField(readText(progressFile(making)), making.task.program, making.task.id,
-                         field);
+    return progressField(readTextIfThere(progressFile(making.root)).value_or(""),
+                         making.task.program, making.task.id, field);
 }
 
+// Sets a field of the task's line in mine/progress.txt. Two runs of ./run at once (two tasks
+// checked in two terminals) take turns, so that neither undoes what the other kept; the file is
+// written whole and then renamed into place, so that it is never seen half written.
 void keepProgress(const Making& making, std::string_view field, std::string_view value) {
-    const fs::path file = progressFile(making);
-    fs::create_directories(file.parent_path());
-    fs::path fresh = file;
-    fresh += ".new";
-    // Written beside it and then moved over it, so that a learner's progress is never half kept.
-    writeText(fresh,
-              keptProgress(readText(file), making.task.program, making.task.id, field, value));
-    fs::rename(fresh, file);
+    const FileLock lock(making.tree.tree / "progress.lock", [] {});
+    const fs::path file = progressFile(making.root);
+    writeTextSafely(file, keptProgress(readTextIfThere(file).value_or(""), making.task.program,
+                                       making.task.id, field, value));
 }
 
-std::string stateOf(const fs::path& root, const std::string& progress, const Task& task) {
+std::string stateOf(const fs::path& root, const std::string& progress, const TaskItem& task) {
     std::optional<std::string> copy;
-    if (fs::is_regular_file(root / task.copy)) {
-        copy = checksum(readText(root / task.copy));
+    if (const std::optional<std::string> text = readTextIfThere(root / pathOf(task.copy))) {
+        copy = checksum(*text);
     }
     return taskState(progressField(progress, task.program, task.id, "passed"), copy);
 }
 
+// The task as ./run --make lists it, with why it cannot be made as its program stands.
+TaskItem itemOf(const Task& task, const Program& program, const std::string& source) {
+    const Made start = startingCopy(task, source, program.source);
+    return {task.program, task.id, "mine/" + task.program + "-" + task.id + ".cpp", task.summary(),
+            start.text ? "" : start.why};
+}
+
+// Every task of every program, in the programs' order.
+std::vector<TaskItem> allTasks(const fs::path& root, const std::vector<Program>& programs) {
+    std::vector<TaskItem> items;
+    for (const Program& program : programs) {
+        const LessonTable table = tableOf(root, program.name);
+        if (table.tasks.empty()) {
+            continue;
+        }
+        const std::string source = readText(root / pathOf(program.source));
+        for (const Task& task : table.tasks) {
+            items.push_back(itemOf(task, program, source));
+        }
+    }
+    return items;
+}
+
 void startTask(const Making& making) {
-    const fs::path copy = making.root / making.task.copy;
-    fs::create_directories(copy.parent_path());
-    fs::copy_file(making.folder / "start.cpp", copy, fs::copy_options::overwrite_existing);
-    say("your copy is " + making.task.copy +
+    const std::string start =
+        *startingCopy(making.task, readText(making.root / pathOf(making.program.source)),
+                      making.program.source)
+             .text;
+    writeTextSafely(making.root / pathOf(making.item.copy), start);
+    say("your copy is " + making.item.copy +
         ", with the task at its top (in its sample, \"> \" marks what is typed, and \"...\" "
         "lines left out):");
-    std::cerr << taskAtTop(readText(copy));
+    std::cerr << taskAtTop(start);
     say("edit it, then check it: ./run --make " + making.task.program + " " + making.task.id +
         " (add --watch to check it each time you save it, --hint for a hint).");
 }
@@ -336,7 +302,7 @@ int showHint(const Making& making) {
     } catch (const std::exception&) {
         seen = 0;  // a field that a hand has changed into something else: none seen
     }
-    const Hints hints = nextHint(readText(making.folder / "hints.txt"), seen);
+    const Hints hints = nextHint(making.task.hints, seen);
     keepProgress(making, "hints", std::to_string(hints.seen));
     std::cout << hints.text;
     say(hints.words);
@@ -363,10 +329,13 @@ int showSolution(const Making& making) {
         !confirm(making, "your copy has not passed yet. See our solution all the same?")) {
         return 1;
     }
-    const std::string& copy = making.task.copy;
+    const std::string& copy = making.item.copy;
+    const std::string start =
+        *startingCopy(making.task, readText(making.root / pathOf(making.program.source)),
+                      making.program.source)
+             .text;
     say("our solution, as the changes to a fresh copy (patch " + copy + " applies them to one):");
-    std::cout << unifiedDiff(copy, readText(making.folder / "start.cpp"), copy,
-                             readText(making.folder / "solved.cpp"));
+    std::cout << unifiedDiff(copy, start, copy, *solvedCopy(making.task, start).text);
     return 0;
 }
 
@@ -385,75 +354,23 @@ std::string timeNow() {
 }
 
 int resetTask(const Making& making) {
-    const std::string& copy = making.task.copy;
+    const std::string& copy = making.item.copy;
     if (!confirm(making,
                  "start " + copy + " again from the program? Your copy is kept beside it.")) {
         return 1;
     }
-    const std::string old = keptCopyName(copy, timeNow());
-    fs::rename(making.root / copy, making.root / old);
+    // A name that no file has: two resets within a second keep two copies, never one.
+    const std::string time = timeNow();
+    std::string old;
+    for (int attempt = 1;; ++attempt) {
+        old = keptCopyName(copy, time, attempt);
+        if (renameWithoutReplacing(making.root / pathOf(copy), making.root / pathOf(old))) {
+            break;
+        }
+    }
     say("your copy so far is now " + old + ".");
     startTask(making);
     return 0;
-}
-
-// The copy as compiled for its check: `missing` holds the compiler's messages on the copy with
-// the drivers where only those failed (the copy lacks what the task names).
-struct BuiltCopy {
-    Compiled compiled;
-    std::string missing;
-};
-
-// Compiles the copy into `program`, with the task's drivers where it has them (drivers.h), as
-// one file that includes both.
-BuiltCopy buildCopy(const Making& making, const fs::path& program,
-                    const std::vector<std::string>& sanitize) {
-    const fs::path drivers = making.folder / "drivers.h";
-    if (!fs::is_regular_file(drivers)) {
-        return {compileOne(making.tree, making.task.copy, program, sanitize), ""};
-    }
-    // The file names the copy and the drivers, and holds a checksum of what they hold, so that
-    // compileOne builds it again when one of them changes.
-    std::string all = readText(making.root / making.task.copy) + readText(drivers);
-    std::vector<fs::path> shared;
-    std::error_code none;
-    for (const auto& entry : fs::directory_iterator(making.root / "tasks" / "drivers", none)) {
-        if (entry.path().extension() == ".h") {
-            shared.push_back(entry.path());
-        }
-    }
-    std::sort(shared.begin(), shared.end());
-    for (const fs::path& header : shared) {
-        all += readText(header);
-    }
-    const fs::path checked = making.folder / "check.cpp";
-    const std::string text = "#include \"" + utf8(making.root / making.task.copy) +
-                             "\"\n#include \"" + utf8(drivers) + "\"\n// " +
-                             std::to_string(posixCrc(all)) + " " + std::to_string(all.size());
-    if (trimmed(readText(checked)) != text) {
-        writeText(checked, text + "\n");
-    }
-    const std::string prefix = utf8(making.root) + "/";
-    const std::string source = utf8(checked.lexically_relative(making.root));
-    BuiltCopy built{compileOne(making.tree, source, program, sanitize), ""};
-    built.compiled.messages = checkedMessages(built.compiled.messages, utf8(checked), prefix);
-    if (built.compiled.ok) {
-        return built;
-    }
-    fs::path alone = program;
-    alone += "-alone";
-    const Compiled copyAlone = compileOne(making.tree, making.task.copy, alone);
-    if (copyAlone.ok) {
-        built.missing = built.compiled.messages;
-    }
-    built.compiled = copyAlone;  // what the learner sees: the messages on the copy alone
-    return built;
-}
-
-// The PATH, where programs are looked for.
-std::string searchPath() {
-    const char* path = std::getenv("PATH");
-    return path != nullptr ? path : "";
 }
 
 bool newer(const fs::path& file, const fs::path& than) {
@@ -470,39 +387,36 @@ bool newer(const fs::path& file, const fs::path& than) {
 // check that finds the copy compiled already. What is kept stands while the recipe, the PATH and
 // the folders it was looked for in (the PATH's, and /usr/lib for llvm-N) are older than it, and
 // while what it found is still there; a symbolizer installed since shows in them.
-std::string symbolizerKept(const Tree& tree, const std::function<std::string()>& find) {
-    const fs::path kept = tree.tree / "messages" / "symbolizer.txt";
+std::string symbolizerKept(const Making& making, const std::function<std::string()>& find) {
+    const fs::path kept = making.tree.tree / "messages" / "symbolizer.txt";
     const std::string path = searchPath();
-    if (fs::is_regular_file(kept) && newer(kept, tree.tree / "one-file.txt")) {
-        std::istringstream lines(readText(kept));
-        std::string keptPath;
-        std::string found;
-        bool fresh = static_cast<bool>(std::getline(lines, keptPath)) &&
-                     static_cast<bool>(std::getline(lines, found)) && keptPath == path;
+    if (const std::optional<std::string> text = readTextIfThere(kept);
+        text && newer(kept, making.recipe.file)) {
+        const std::vector<std::string_view> lines = linesOf(*text);
+        bool fresh = lines.size() == 2 && lines[0] == path;
         std::istringstream folders(path + pathSeparator + "/usr/lib");
         for (std::string folder; fresh && std::getline(folders, folder, pathSeparator);) {
             fresh = folder.empty() || !newer(folder, kept);
         }
         std::error_code error;
-        if (fresh && (found.empty() || fs::is_regular_file(found, error))) {
-            return found;
+        if (fresh && (lines[1].empty() || fs::is_regular_file(std::string(lines[1]), error))) {
+            return std::string(lines[1]);
         }
     }
     const std::string found = find();
-    fs::create_directories(kept.parent_path());
-    writeText(kept, path + "\n" + found + "\n");
+    writeTextSafely(kept, path + "\n" + found + "\n");
     return found;
 }
 
 // A sanitizer's report on the copy in words, as ./run --try tells one, then the report, trimmed
 // unless --full.
 void tellReport(const Making& making, const std::string& report, const std::string& name,
-                const std::string& verdict) {
+                Verdict verdict) {
     const std::string finding = sanitizerFinding(report, name);
-    if (verdict == "crashed") {
+    if (verdict == Verdict::crashed) {
         say("it crashed" + (finding.empty() ? ", and a sanitizer caught it" : finding) +
             ". The sanitizer's report:");
-    } else if (verdict == "leak") {
+    } else if (verdict == Verdict::leak) {
         // The words name the place: ": memory made with `new` at FILE:LINE is never given back".
         std::string words = finding.rfind(": ", 0) == 0 ? finding.substr(2) : finding;
         const std::string fault = " (memory leaks)";
@@ -530,53 +444,41 @@ void tellReport(const Making& making, const std::string& report, const std::stri
     std::cerr << shown;
 }
 
-// Builds the copy, with the sanitizers where this compiler has them, and checks it; 0 when it
-// passes. While watching, the words on how to check again are left out: a save checks again.
-int checkCopy(const Making& making, bool watching) {
-    const Task& task = making.task;
-    const fs::path copy = making.root / task.copy;
-    std::string suffix;
-    for (const std::string& word : oneFileWords(making.tree, "suffix")) {
-        suffix += word;
+// The check's own lines: its words, begun "./run:" and folded, and lines shown as they stand.
+void showView(const View& view) {
+    for (const Shown& line : view) {
+        std::cerr << (line.words ? foldedWords("./run: " + line.text) : line.text + "\n");
     }
-    const fs::path program =
-        making.tree.tree / "mine" / (utf8(fs::path(task.copy).stem()) + suffix);
-    const std::vector<std::string> sanitize = oneFileWords(making.tree, "sanitize");
-    if (sanitize.empty()) {
+}
+
+// Checks the copy, built with the sanitizers where this compiler has them; 0 when it passes.
+// While watching, the words on how to check again are left out: a save checks again.
+int checkTheCopy(const Making& making, bool watching) {
+    const Task& task = making.task;
+    if (making.recipe.words("sanitize").empty()) {
         std::string missing;
-        for (const std::string& word : oneFileWords(making.tree, "missing")) {
+        for (const std::string& word : making.recipe.words("missing")) {
             missing += (missing.empty() ? "" : " ") + word;
         }
         say("this compiler cannot build with the sanitizers (" + missing +
             "), so the check runs without them.");
     }
-    const BuiltCopy built = buildCopy(making, program, sanitize);
-    showMessages(built.compiled, making.tree, making.options.full);
-    if (!built.compiled.ok) {
-        say("not yet: " + task.copy +
-            " does not compile; the compiler's messages above say why, starting with the first "
-            "error. Mend it, then check again: ./run --make " +
-            task.program + " " + task.id);
-        return 1;
-    }
-    TaskCheck check;
-    check.task = making.folder;
-    check.copy = copy;
-    check.root = making.root;
-    check.program = program;
-    check.result = making.folder / "verdict.txt";
-    check.report = making.folder / "report.txt";
-    check.full = making.options.full;
-    std::error_code ignored;
-    fs::remove(check.result, ignored);
-    fs::remove(check.report, ignored);
-    fs::remove(making.folder / "missing.txt", ignored);
-    if (!built.missing.empty()) {
-        check.missing = making.folder / "missing.txt";
-        writeText(*check.missing, built.missing + "\n");
-    }
-    const std::string symbolizer = symbolizerKept(making.tree, [&making] {
-        const std::vector<std::string> command = oneFileWords(making.tree, "command");
+    // Two checks of one task at once take turns: they share the task's folder in the tree.
+    const FileLock lock(making.work / "lock", [&task] {
+        say("another ./run is checking " + task.program + " " + task.id +
+            " now; this one waits until it is done...");
+    });
+    CheckInput input;
+    input.task = &task;
+    input.copyName = making.item.copy;
+    input.copyText = readText(making.root / pathOf(making.item.copy));
+    input.root = making.root;
+    input.recipe = making.recipe;
+    input.work = making.work;
+    input.drivers = driversOf(making.root, task);
+    input.full = making.options.full;
+    const std::string symbolizer = symbolizerKept(making, [&making] {
+        const std::vector<std::string> command = making.recipe.words("command");
         return findSymbolizer(command.empty() ? "" : command.front(), searchPath());
     });
     // Without a symbolizer, a report of clang's names no file and no line; a learner's own
@@ -584,17 +486,25 @@ int checkCopy(const Making& making, bool watching) {
     for (const char* name : {"ASAN_SYMBOLIZER_PATH", "UBSAN_SYMBOLIZER_PATH"}) {
         const char* already = std::getenv(name);
         if (already == nullptr || *already == '\0') {
-            check.environment.emplace_back(name, symbolizer);
+            input.environment.emplace_back(name, symbolizer);
         }
     }
-    checkTask(check);
-    const std::string verdict = trimmed(readText(check.result));
-    const std::string report = readText(check.report);
-    if (!report.empty()) {
-        tellReport(making, report, utf8(fs::path(task.copy).stem()), verdict);
+    const CheckResult result = checkCopy(input);
+    showMessages(result.compiled, making.tree, making.options.full);
+    if (result.verdict == Verdict::doesNotCompile) {
+        say("not yet: " + making.item.copy +
+            " does not compile; the compiler's messages above say why, starting with the first "
+            "error. Mend it, then check again: ./run --make " +
+            task.program + " " + task.id);
+        return 1;
     }
-    if (verdict == "passes") {
-        keepProgress(making, "passed", checksum(readText(copy)));
+    showView(result.view);
+    if (!result.report.empty()) {
+        tellReport(making, result.report, utf8(pathOf(making.item.copy).stem()), result.verdict);
+    }
+    if (result.verdict == Verdict::passes) {
+        // Kept for the text that was checked, which a save during the check does not change.
+        keepProgress(making, "passed", result.checksum);
         say("well done. ./run --make " + task.program + " " + task.id +
             " --solution shows ours, to compare; ./run --make lists the other tasks.");
         return 0;
@@ -609,19 +519,16 @@ int checkCopy(const Making& making, bool watching) {
 }  // namespace
 
 int makeTask(const fs::path& root, const std::vector<std::string>& arguments) {
-    const Tree tree = prepare(root, "try");
-    std::ifstream taskFile(tree.tree / "tasks.txt");
-    const std::vector<Task> tasks = readTaskList(taskFile);
-    const std::string progress = readText(root / "mine" / "progress.txt");
-    const auto state = [&root, &progress](const Task& task) {
+    const Tree tree = prepare(root, "release");
+    const std::vector<Program> programs = programsOf(tree);
+    const std::string progress = readTextIfThere(progressFile(root)).value_or("");
+    const auto state = [&root, &progress](const TaskItem& task) {
         return stateOf(root, progress, task);
     };
     if (arguments.empty()) {
-        std::cout << taskListing(tasks, "", state);
+        std::cout << taskListing(allTasks(root, programs), "", state);
         return 0;
     }
-    std::ifstream programFile(tree.tree / "programs.txt");
-    const std::vector<Program> programs = readProgramList(programFile);
     const Wanted found = findProgram(arguments[0], programs, root);
     if (!found.file.empty()) {
         throw Failure(found.file +
@@ -631,35 +538,47 @@ int makeTask(const fs::path& root, const std::vector<std::string>& arguments) {
     if (found.name.empty()) {
         throw Failure(noSuchProgram(arguments[0], programs));
     }
-    const std::string& name = found.name;
+    const Program& program =
+        *std::find_if(programs.begin(), programs.end(),
+                      [&found](const Program& p) { return p.name == found.name; });
+    const LessonTable table = tableOf(root, program.name);
+    const std::string source = readText(root / pathOf(program.source));
     if (arguments.size() == 1) {
-        std::cout << taskListing(tasks, name, state);
+        std::vector<TaskItem> items;
+        for (const Task& task : table.tasks) {
+            items.push_back(itemOf(task, program, source));
+        }
+        std::cout << taskListing(items, program.name, state);
         return 0;
     }
     const std::string& id = arguments[1];
-    const auto task = std::find_if(tasks.begin(), tasks.end(), [&](const Task& one) {
-        return one.program == name && one.id == id;
-    });
-    if (task == tasks.end()) {
+    const auto task = std::find_if(table.tasks.begin(), table.tasks.end(),
+                                   [&id](const Task& one) { return one.id == id; });
+    if (task == table.tasks.end()) {
         std::vector<std::string> ids;
-        for (const Task& one : tasks) {
-            if (one.program == name) {
-                ids.push_back(one.id);
-            }
+        for (const Task& one : table.tasks) {
+            ids.push_back(one.id);
         }
         const std::string hint = didYouMean(nearestNames(id, ids));
-        throw Failure(name + " has no task '" + id + "'" + (hint.empty() ? "" : " (" + hint + ")") +
-                      "; ./run --make " + name + " lists its tasks");
+        throw Failure(program.name + " has no task '" + id + "'" +
+                      (hint.empty() ? "" : " (" + hint + ")") + "; ./run --make " + program.name +
+                      " lists its tasks");
     }
-    const Making making{root, tree, *task, tree.tree / "tasks" / name / id,
+    const Making making{root,
+                        tree,
+                        readRecipe(tree.tree / "one-file.txt"),
+                        program,
+                        *task,
+                        itemOf(*task, program, source),
+                        tree.tree / "tasks" / program.name / id,
                         readTaskOptions({arguments.begin() + 2, arguments.end()})};
     const std::string& action = making.options.action;
-    const bool copyThere = fs::is_regular_file(root / task->copy);
-    if (staleStops(*task, action, copyThere)) {
-        say("task " + id + " cannot be made as " + task->source +
-            " stands: " + withoutFinalColon(task->stale) + ".");
-        const std::string advice = restoreAdvice(root, task->source);
-        say((advice.empty() ? "the task no longer fits the program: mend it in tasks/CMakeLists.txt"
+    const bool copyThere = fs::is_regular_file(root / pathOf(making.item.copy));
+    if (staleStops(making.item, action, copyThere)) {
+        say("task " + id + " cannot be made as " + program.source +
+            " stands: " + making.item.stale + ".");
+        const std::string advice = restoreAdvice(root, program.source);
+        say((advice.empty() ? "the task no longer fits the program: mend it in " + table.file
                             : advice) +
             ".");
         return 1;
@@ -682,13 +601,14 @@ int makeTask(const fs::path& root, const std::vector<std::string>& arguments) {
             startTask(making);
             std::this_thread::sleep_for(std::chrono::seconds(2));  // to read where the copy is
         }
-        return watchCopy(root / task->copy, task->copy, [&making] { checkCopy(making, true); });
+        return watchCopy(root / pathOf(making.item.copy), making.item.copy,
+                         [&making] { checkTheCopy(making, true); });
     }
     if (!copyThere) {
         startTask(making);
         return 0;
     }
-    return checkCopy(making, false);
+    return checkTheCopy(making, false);
 }
 
 }  // namespace lessons

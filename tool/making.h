@@ -1,31 +1,28 @@
 // ./run --make: a task of one's own for each program, made in a copy in mine/ and checked. The
-// tasks are set up by the try tree's configure (cmake/Tasks.cmake writes tasks.txt and each
-// task's folder); what the learner has done is kept in mine/progress.txt (tool/progress.h).
-// The cores here take and give text; makeTask does the rest, with files and processes.
+// tasks stand in the programs' tables (tables/<program>.toml, read by tool/tables.h); what the
+// learner has done is kept in mine/progress.txt (tool/progress.h). The cores here take and give
+// text; makeTask does the rest, with files and processes.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
-#include <istream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace lessons {
 
-// One line of tasks.txt: "<program>\t<id>\t<source>\t<copy>\t<summary>\t<hints>\t<stale>",
-// where copy is the learner's copy from the project's folder (mine/NAME-ID.cpp) and stale is
-// why the task cannot be made as the program stands ("-" where it can).
-struct Task {
+// A task as ./run --make lists it: its program and id, the learner's copy (mine/NAME-ID.cpp),
+// the first sentence of its words, and why it cannot be made as its program now stands ("" where
+// it can).
+struct TaskItem {
     std::string program;
     std::string id;
-    std::string source;
     std::string copy;
     std::string summary;
-    std::string hints;
     std::string stale;
 };
-std::vector<Task> readTaskList(std::istream& in);
 
 // The text folded as `fold -s -w WIDTH` folds it: a line longer than WIDTH bytes is broken after
 // its last blank within them (the blank stays at the end of the line), or cut where it has none.
@@ -37,8 +34,8 @@ std::string inColumn(std::string_view label, std::string_view text);
 
 // What ./run --make writes on standard output: every task with its state, or (for `only`, a
 // program's name) that program's tasks in words. `stateOf` gives a task's state (taskState).
-std::string taskListing(const std::vector<Task>& tasks, std::string_view only,
-                        const std::function<std::string(const Task&)>& stateOf);
+std::string taskListing(const std::vector<TaskItem>& tasks, std::string_view only,
+                        const std::function<std::string(const TaskItem&)>& stateOf);
 
 // What is asked of a task, after its program and ID: one of --watch, --hint, --solution and
 // --reset (the last given wins; none is a check, or the copy made the first time), with --full
@@ -53,29 +50,24 @@ TaskOptions readTaskOptions(const std::vector<std::string>& options);
 // True when a task that the program no longer fits cannot do what is asked: a copy that is there
 // can still be checked, and hints are words; only a new copy, or ours, needs the program as the
 // task knows it.
-bool staleStops(const Task& task, std::string_view action, bool copyThere);
+bool staleStops(const TaskItem& task, std::string_view action, bool copyThere);
 
-// --hint: the hints seen so far and one more (never more than there are), out of hints.txt's
-// text (a hint a line); `text` goes to standard output, `words` are ./run's.
+// --hint: the hints seen so far and one more (never more than there are); `text` goes to
+// standard output, `words` are ./run's.
 struct Hints {
     int seen = 0;
     std::string text;
     std::string words;
 };
-Hints nextHint(std::string_view hints, int seenBefore);
+Hints nextHint(const std::vector<std::string>& hints, int seenBefore);
 
 // The task as a new copy states it: the lines between the first two lines that are "//" alone.
 std::string taskAtTop(std::string_view copy);
 
 // The name --reset gives the copy it keeps: mine/x-y.cpp at 20261215-230501 (date
-// +%Y%m%d-%H%M%S) is kept as mine/x-y.old-20261215-230501.cpp.
-std::string keptCopyName(std::string_view copy, std::string_view time);
-
-// The compiler's messages on a copy compiled with the task's drivers (in `checked`, a file that
-// includes the copy by its full path), named as the learner names the copy: without the line that
-// says where it was included, and from the project's folder (`prefix`, the folder with a slash).
-std::string checkedMessages(std::string_view messages, std::string_view checked,
-                            std::string_view prefix);
+// +%Y%m%d-%H%M%S) is kept as mine/x-y.old-20261215-230501.cpp, or, where a copy kept within
+// the same second has that name, mine/x-y.old-20261215-230501-2.cpp (`attempt` 2), and so on.
+std::string keptCopyName(std::string_view copy, std::string_view time, int attempt = 1);
 
 // ./run --make ARGUMENTS..., for the project in `root`; the status ./run ends with.
 int makeTask(const std::filesystem::path& root, const std::vector<std::string>& arguments);

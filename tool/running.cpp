@@ -63,11 +63,6 @@ std::string baseName(std::string_view what) {
     return std::string(what);
 }
 
-std::vector<Program> programsOf(const Tree& tree) {
-    std::ifstream list(tree.tree / "programs.txt");
-    return readProgramList(list);
-}
-
 // What a program's file name ends in on this system (.exe on Windows), from the tree's recipe.
 std::string programSuffix(const Tree& tree) {
     std::string suffix;
@@ -123,6 +118,11 @@ int runOneFile(const Tree& tree, const std::string& file, const std::vector<std:
 }
 
 }  // namespace
+
+std::vector<Program> programsOf(const Tree& tree) {
+    std::ifstream list(tree.tree / "programs.txt");
+    return readProgramList(list);
+}
 
 Wanted findProgram(std::string_view what, const std::vector<Program>& programs,
                    const fs::path& root) {

@@ -9,9 +9,13 @@
 #include <string_view>
 #include <vector>
 
+#include "tool/build.h"
 #include "tool/programs.h"
 
 namespace lessons {
+
+// The programs that the tree builds, from programs.txt, which setting it up writes.
+std::vector<Program> programsOf(const Tree& tree);
 
 // What a learner may mean by `what`: a program's name, in any case, or a program's file by its
 // path (what tab completion gives, from the folder they are in or the project's) or by its name

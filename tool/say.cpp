@@ -47,4 +47,18 @@ std::string said(std::string_view words) {
     return folded("./run: " + std::string(words));
 }
 
+std::string foldedWords(std::string_view line) {
+    constexpr std::size_t width = 100;
+    std::string out;
+    while (line.size() > width) {
+        const std::size_t at = line.substr(0, width + 1).rfind(' ');
+        if (at == std::string_view::npos || at < 1) {
+            break;
+        }
+        out.append(line.substr(0, at)).append("\n");
+        line.remove_prefix(at + 1);
+    }
+    return out.append(line).append("\n");
+}
+
 }  // namespace lessons

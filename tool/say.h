@@ -16,6 +16,11 @@ std::string folded(std::string_view text);
 // "./run: " and the words, folded.
 std::string said(std::string_view words);
 
+// One line folded as CMake's message() folded the check's words, which learners have met since:
+// at the last blank within 100 bytes, each blank where it breaks dropped and the others kept; a
+// word longer than that stays whole.
+std::string foldedWords(std::string_view line);
+
 // What ends a job with a word to the learner and status 2 (a name ./run does not know, a tool
 // missing): what() is ./run's words without "./run: ", which main prints through said().
 struct Failure : std::runtime_error {

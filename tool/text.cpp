@@ -15,6 +15,8 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 #else
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 #endif
 
@@ -193,5 +195,67 @@ bool renameWithoutReplacing(const fs::path& file, const fs::path& to) {
     fail("rename", file, linkError);
 #endif
 }
+
+#ifdef _WIN32
+
+FileLock::FileLock(const fs::path& file, const std::function<void()>& waiting) {
+    std::error_code error;
+    fs::create_directories(file.parent_path(), error);
+    handle_ = CreateFileW(file.c_str(), GENERIC_READ | GENERIC_WRITE,
+                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                          OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle_ == INVALID_HANDLE_VALUE) {
+        handle_ = nullptr;
+        fail("lock", file,
+             std::error_code(static_cast<int>(GetLastError()), std::system_category()));
+    }
+    OVERLAPPED whole{};
+    if (LockFileEx(handle_, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &whole) ==
+        0) {
+        waiting();
+        if (LockFileEx(handle_, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &whole) == 0) {
+            const std::error_code why(static_cast<int>(GetLastError()), std::system_category());
+            CloseHandle(handle_);
+            handle_ = nullptr;
+            fail("lock", file, why);
+        }
+    }
+}
+
+FileLock::~FileLock() {
+    if (handle_ != nullptr) {
+        CloseHandle(handle_);  // which lets the lock go
+    }
+}
+
+#else
+
+FileLock::FileLock(const fs::path& file, const std::function<void()>& waiting) {
+    std::error_code error;
+    fs::create_directories(file.parent_path(), error);
+    descriptor_ = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (descriptor_ < 0) {
+        fail("lock", file, lastError());
+    }
+    if (flock(descriptor_, LOCK_EX | LOCK_NB) != 0) {
+        waiting();
+        while (flock(descriptor_, LOCK_EX) != 0) {
+            if (errno != EINTR) {
+                const std::error_code why = lastError();
+                close(descriptor_);
+                descriptor_ = -1;
+                fail("lock", file, why);
+            }
+        }
+    }
+}
+
+FileLock::~FileLock() {
+    if (descriptor_ >= 0) {
+        close(descriptor_);  // which lets the lock go
+    }
+}
+
+#endif
 
 }  // namespace lessons

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +17,8 @@ namespace lessons {
 // The lines of `text` without their line ends; with `crlf`, a CR before a line end goes too (as
 // a Windows tool writes them). A last line without a line end is a line; an empty text has none.
 std::vector<std::string_view> linesOf(std::string_view text, bool crlf = false);
+// The lines are views into the text, so a text that is about to go cannot have them.
+std::vector<std::string_view> linesOf(std::string&& text, bool crlf = false) = delete;
 
 // What went wrong with a file, and what to do, in words: "the disk is full; make room on it".
 std::string troubleWith(const std::error_code& error);
@@ -34,5 +37,24 @@ void writeTextSafely(const std::filesystem::path& file, std::string_view text);
 // Gives `file` the new name `to`, which must not be taken: never replaces a file. False where
 // `to` is taken; throws a Failure where the rename fails for another reason.
 bool renameWithoutReplacing(const std::filesystem::path& file, const std::filesystem::path& to);
+
+// A lock on a file: while one lives, no other run of the tool holds a lock on the same file, so
+// that two runs at once on the same task take turns instead of spoiling each other's files. Where
+// another run holds it, `waiting` is called once, and then the lock is waited for. The system
+// lets the lock go when the process ends, however it ends.
+class FileLock {
+public:
+    FileLock(const std::filesystem::path& file, const std::function<void()>& waiting);
+    ~FileLock();
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+private:
+#ifdef _WIN32
+    void* handle_ = nullptr;
+#else
+    int descriptor_ = -1;
+#endif
+};
 
 }  // namespace lessons

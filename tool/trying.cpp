@@ -3,7 +3,6 @@
 #include "build.h"
 #include "console.h"
 #include "diff.h"
-#include "explain.h"
 #include "messages.h"
 #include "nearest.h"
 #include "paths.h"
@@ -12,7 +11,7 @@
 #include "running.h"
 #include "sanitizer.h"
 #include "say.h"
-#include "visible.h"
+#include "text.h"
 
 #include <algorithm>
 #include <cctype>
@@ -33,43 +32,13 @@ namespace fs = std::filesystem;
 // How long the unchecked run may take: an optimiser may turn a faulty loop into an endless one.
 constexpr int uncheckedSeconds = 5;
 
-std::vector<std::string> linesOf(std::string_view text) {
-    std::vector<std::string> lines;
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        lines.emplace_back(text.substr(0, end));
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    }
-    return lines;
-}
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 std::string padded(const std::string& text, std::size_t width) {
     return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
-}
-
-std::string summaryOf(const Experiment& experiment) {
-    return experiment.summary == "-"
-               ? "(the Try paragraph of " + experiment.source + " no longer tells of it)"
-               : experiment.summary;
 }
 
 // A line that sets off one part of --try's output from the next.
 std::string rule(const std::string& words) {
     return "---- " + words + " ----\n";
-}
-
-// What a program's file name ends in on this system (.exe on Windows), from the tree's recipe.
-std::string programSuffixOf(const Tree& tree) {
-    std::string suffix;
-    for (const std::string& word : oneFileWords(tree, "suffix")) {
-        suffix += word;
-    }
-    return suffix;
 }
 
 bool isWordCharacter(char c) {
@@ -78,47 +47,37 @@ bool isWordCharacter(char c) {
 
 }  // namespace
 
-std::vector<Experiment> readExperiments(std::istream& in) {
-    std::vector<Experiment> experiments;
-    for (std::string line; std::getline(in, line);) {
-        std::vector<std::string> fields;
-        std::istringstream parts(line);
-        for (std::string field; std::getline(parts, field, '\t');) {
-            fields.push_back(field);
-        }
-        if (fields.size() < 11) {
-            continue;
-        }
-        experiments.push_back({fields[0], fields[1], fields[2], fields[3], fields[4], fields[5],
-                               fields[6], fields[7], fields[8], fields[9], fields.back()});
+std::vector<ExperimentItem> experimentItems(const std::vector<Experiment>& experiments,
+                                            std::string_view program, const std::string& shown) {
+    std::vector<ExperimentItem> items;
+    for (const Experiment& experiment : experiments) {
+        const Made made = experimentCopy(experiment, program, shown);
+        const char* note = experiment.kind == Experiment::Kind::fails ? " (does not compile)"
+                           : experiment.kind == Experiment::Kind::undefined ||
+                                   experiment.kind == Experiment::Kind::warns
+                               ? " (undefined behaviour)"
+                               : "";
+        items.push_back({experiment.id, experiment.summary(), note, made.why});
     }
-    return experiments;
+    return items;
 }
 
-std::vector<std::string> experimentListing(
-    const std::string& name, const std::vector<Experiment>& experiments,
-    const std::function<std::string(const std::string&)>& staleAdvice) {
-    const bool any = std::any_of(experiments.begin(), experiments.end(),
-                                 [&name](const Experiment& e) { return e.program == name; });
-    if (!any) {
+std::vector<std::string> experimentListing(const std::string& name,
+                                           const std::vector<ExperimentItem>& experiments,
+                                           const std::string& advice) {
+    if (experiments.empty()) {
         return {name +
                 " has no experiments: they come with the programs of the project, which "
                 "./run with no name lists."};
     }
     std::vector<std::string> lines = {"Experiments with " + name + " (./run --try " + name +
                                       " ID makes one in a copy and runs it):"};
-    for (const Experiment& experiment : experiments) {
-        if (experiment.program != name) {
-            continue;
-        }
-        const bool undefined = experiment.kind == "undefined" || experiment.kind == "warns";
-        const std::string note = experiment.kind == "fails" ? " (does not compile)"
-                                 : undefined                ? " (undefined behaviour)"
-                                                            : "";
-        lines.push_back("  " + padded(experiment.id, 16) + " " + summaryOf(experiment) + note);
-        if (experiment.stale != "-") {
+    for (const ExperimentItem& experiment : experiments) {
+        lines.push_back("  " + padded(experiment.id, 16) + " " + experiment.summary +
+                        experiment.note);
+        if (!experiment.stale.empty()) {
             lines.push_back("  " + padded("", 16) + " unavailable: " + experiment.stale + ";");
-            lines.push_back("  " + padded("", 16) + " " + staleAdvice(experiment.source));
+            lines.push_back("  " + padded("", 16) + " " + advice);
         }
     }
     return lines;
@@ -140,8 +99,8 @@ bool readsInput(std::string_view source) {
 
 std::string typedLines(std::string_view input) {
     std::string typed;
-    for (const std::string& line : linesOf(input)) {
-        typed += (typed.empty() ? "\"" : ", \"") + line + "\"";
+    for (const std::string_view line : linesOf(input)) {
+        typed.append(typed.empty() ? "\"" : ", \"").append(line).append("\"");
     }
     return typed;
 }
@@ -152,7 +111,7 @@ std::string why(std::string_view lesson) {
 
 std::string withTried(std::string_view tried, const std::string& name, const std::string& id) {
     const std::string entry = name + " " + id;
-    for (const std::string& line : linesOf(tried)) {
+    for (const std::string_view line : linesOf(tried)) {
         if (line == entry) {
             return std::string(tried);
         }
@@ -175,13 +134,13 @@ bool inGit(const fs::path& root) {
 }
 
 // How to make an experiment again whose text is gone from the program's source `file`. Where
-// git sees no change to the file, the experiment itself is out of date.
-std::string staleAdvice(const fs::path& root, const std::string& file) {
+// git sees no change to the file, the experiment itself is out of date, and its table says so.
+std::string staleAdvice(const fs::path& root, const std::string& file, const std::string& table) {
     if (std::string advice = restoreAdvice(root, file); !advice.empty()) {
         return advice;
     }
     if (inGit(root)) {
-        return "the experiment no longer fits the program: mend it in experiments/CMakeLists.txt";
+        return "the experiment no longer fits the program: mend it in " + table;
     }
     return "undo your change to " + file + " to make it again";
 }
@@ -190,12 +149,13 @@ void say(const std::string& words) {
     std::cerr << said(words);
 }
 
-// A folder of its own for one run's files, gone when the run ends.
+// A folder of its own for one run's files, in the build tree (never the system's temporary
+// folder, which TMPDIR may name wrongly), gone when the run ends.
 class WorkFolder {
 public:
-    WorkFolder() {
-        std::random_device random;
-        path_ = fs::temp_directory_path() / ("lessons-try-" + std::to_string(random()));
+    explicit WorkFolder(fs::path path) : path_(std::move(path)) {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
         fs::create_directories(path_);
     }
     WorkFolder(const WorkFolder&) = delete;
@@ -314,19 +274,36 @@ int shellStatus(const Outcome& outcome) {
     return outcome.ending == Ending::exited ? static_cast<int>(outcome.code) : 1;
 }
 
+// What --try knows of the experiment it makes.
+struct Trying {
+    Recipe recipe;
+    std::string name;  // the program's
+    fs::path folder;   // where its copy is, in the tree: name.cpp, and the programs built from it
+    std::string copyText;
+    std::string input;  // what the experiment types
+    bool full = false;
+    std::string lesson;
+    std::vector<std::string> arguments;  // the learner's, for the program
+};
+
 // For an experiment with undefined behaviour, the changed copy runs twice. First as ./run builds
 // the programs, optimised and unchecked, which is how such a fault goes unseen: the language
 // promises nothing for it, so the optimiser may assume that it never happens, and the copy may
 // print something plausible, lose values, or print nothing at all. Then built with the
 // sanitizers, which stop it at the fault; their report is trimmed to what a learner needs, and
 // the fault is told in plain words. Ends ./run with the sanitized run's status.
-int runUndefined(const Tree& tree, const std::string& name, const fs::path& folder, bool full,
-                 const std::string& lesson, const std::vector<std::string>& arguments) {
-    const WorkFolder work;
+int runUndefined(const Trying& trying) {
+    const std::string& name = trying.name;
+    const fs::path& folder = trying.folder;
+    const bool full = trying.full;
+    const std::string& lesson = trying.lesson;
+    const std::vector<std::string>& arguments = trying.arguments;
+    const std::string suffix = trying.recipe.word("suffix");
+    const WorkFolder work(folder / "run");
     // Both runs get the same input, read once; at a terminal, typed before the first run.
     const fs::path input = work.path() / "input";
-    const std::string experimentInput = readFile(folder / "input.txt");
-    const bool reads = readsInput(readFile(folder / (name + ".cpp")));
+    const std::string& experimentInput = trying.input;
+    const bool reads = readsInput(trying.copyText);
     {
         std::ofstream saved(input, std::ios::binary);
         if (reads) {
@@ -345,15 +322,14 @@ int runUndefined(const Tree& tree, const std::string& name, const fs::path& fold
     }
 
     std::cerr << rule("what the changed program writes as ./run builds it, unchecked");
-    runUnchecked(folder / "unchecked" / fs::path(name).concat(programSuffixOf(tree)), input,
-                 arguments);
+    runUnchecked(folder / "unchecked" / (name + suffix), input, arguments);
 
     std::cerr << rule("what it writes built with the sanitizers, which check it as it runs");
-    const std::vector<std::string> compiler = oneFileWords(tree, "command");
+    const std::vector<std::string> compiler = trying.recipe.words("command");
     const std::string symbolizer =
         findSymbolizer(compiler.empty() ? "" : compiler.front(), environmentValue("PATH"));
     // Within the same limits as the unchecked run, a learner's.
-    Command command = learnersProgram(folder / fs::path(name).concat(programSuffixOf(tree)));
+    Command command = learnersProgram(folder / (name + suffix));
     command.arguments = arguments;
     command.input = input;
     command.timeout = std::chrono::seconds(uncheckedSeconds);
@@ -424,11 +400,15 @@ int runUndefined(const Tree& tree, const std::string& name, const fs::path& fold
 
 namespace {
 
-// True when a line of the messages matches the experiment's pattern, as grep -E reads it.
-bool matchesLine(const std::string& messages, const std::string& pattern) {
+// True when a line of the messages matches the experiment's pattern, as grep -E reads it, where
+// [^\n] (written so in the table) keeps a match within a line.
+bool matchesLine(const std::string& messages, std::string pattern) {
+    for (std::size_t at; (at = pattern.find("[^\\n]")) != std::string::npos;) {
+        pattern.replace(at, 5, ".");
+    }
     try {
         const Regex expression(pattern, Regex::Grammar::extended);
-        for (const std::string& line : linesOf(messages + "\n")) {
+        for (const std::string_view line : linesOf(messages)) {
             if (expression.search(line)) {
                 return true;
             }
@@ -440,14 +420,23 @@ bool matchesLine(const std::string& messages, const std::string& pattern) {
 }
 
 // Keeps in mine/tried.txt, once, that the experiment was made, for the list of programs (./run
-// alone), which tells how many of each program's a learner has tried.
-void rememberTried(const fs::path& root, const std::string& name, const std::string& id) {
-    const fs::path tried = root / "mine" / "tried.txt";
-    fs::create_directories(tried.parent_path());
-    const std::string before = readFile(tried);
+// alone), which tells how many of each program's a learner has tried. Two runs at once take
+// turns, and the file is written whole, then renamed into place.
+void rememberTried(const Tree& tree, const std::string& name, const std::string& id) {
+    const FileLock lock(tree.tree / "tried.lock", [] {});
+    const fs::path tried = tree.root / "mine" / "tried.txt";
+    const std::string before = readTextIfThere(tried).value_or("");
     const std::string after = withTried(before, name, id);
     if (after != before) {
-        std::ofstream(tried, std::ios::binary) << after;
+        writeTextSafely(tried, after);
+    }
+}
+
+// Writes the file only where it does not hold the text already, so that a copy made before is
+// not compiled again.
+void keepText(const fs::path& file, const std::string& text) {
+    if (readTextIfThere(file) != text) {
+        writeTextSafely(file, text);
     }
 }
 
@@ -457,22 +446,32 @@ int tryExperiment(const fs::path& root, const std::vector<std::string>& argument
     if (arguments.empty()) {
         throw Failure("usage: ./run --try NAME [ID [--full] [ARGS...]]; ./run --help tells more");
     }
-    const Tree tree = prepare(root, "try");
-    std::ifstream programList(tree.tree / "programs.txt");
-    const std::vector<Program> programs = readProgramList(programList);
+    const Tree tree = prepare(root, "release");
+    const std::vector<Program> programs = programsOf(tree);
     const Wanted wanted = findProgram(arguments.front(), programs, root);
-    std::string name = wanted.name;
-    if (!wanted.file.empty()) {
-        name = fs::path(wanted.file).stem().string();  // a one-file program, which has none
-    }
-    if (name.empty()) {
+    if (wanted.name.empty() && wanted.file.empty()) {
         throw Failure(noSuchProgram(arguments.front(), programs));
     }
-    std::ifstream list(tree.tree / "experiments.txt");
-    const std::vector<Experiment> experiments = readExperiments(list);
-    if (arguments.size() == 1 || !wanted.file.empty()) {
-        const auto advice = [&root](const std::string& file) { return staleAdvice(root, file); };
-        for (const std::string& line : experimentListing(name, experiments, advice)) {
+    if (!wanted.file.empty()) {
+        // A one-file program of the learner's own, which has none.
+        const std::string name = fs::path(wanted.file).stem().string();
+        for (const std::string& line : experimentListing(name, {}, "")) {
+            std::cout << line << '\n';
+        }
+        return 0;
+    }
+    const std::string& name = wanted.name;
+    const Program& program = *std::find_if(programs.begin(), programs.end(),
+                                           [&name](const Program& p) { return p.name == name; });
+    const LessonTable table = tableOf(root, name);
+    const std::string source = readText(root / pathOf(program.source));
+    const std::vector<ExperimentItem> items =
+        experimentItems(table.experiments, source, program.source);
+    const bool anyStale = std::any_of(
+        items.begin(), items.end(), [](const ExperimentItem& item) { return !item.stale.empty(); });
+    const std::string advice = anyStale ? staleAdvice(root, program.source, table.file) : "";
+    if (arguments.size() == 1) {
+        for (const std::string& line : experimentListing(name, items, advice)) {
             std::cout << line << '\n';
         }
         return 0;
@@ -482,50 +481,59 @@ int tryExperiment(const fs::path& root, const std::vector<std::string>& argument
     std::size_t next = 2;
     const bool full = arguments.size() > next && arguments[next] == "--full";
     next += full ? 1 : 0;
-    const std::vector<std::string> rest(arguments.begin() + static_cast<long>(next),
-                                        arguments.end());
-    const auto found =
-        std::find_if(experiments.begin(), experiments.end(),
-                     [&](const Experiment& e) { return e.program == name && e.id == id; });
-    if (found == experiments.end()) {
+    const auto found = std::find_if(table.experiments.begin(), table.experiments.end(),
+                                    [&id](const Experiment& e) { return e.id == id; });
+    if (found == table.experiments.end()) {
         std::vector<std::string> ids;
-        for (const Experiment& experiment : experiments) {
-            if (experiment.program == name) {
-                ids.push_back(experiment.id);
-            }
+        for (const Experiment& experiment : table.experiments) {
+            ids.push_back(experiment.id);
         }
         const std::string hint = didYouMean(nearestNames(id, ids));
         throw Failure(name + " has no experiment '" + id + "'" +
                       (hint.empty() ? "" : " (" + hint + ")") + "; ./run --try " + name +
                       " lists them");
     }
-    Experiment experiment = *found;
-    const fs::path folder = fs::path(experiment.copy).parent_path();
-    if (experiment.stale != "-") {
-        say(id + " cannot be made: " + experiment.stale + ":");
-        for (const std::string& line : linesOf(readFile(folder / "missing.txt"))) {
+    const Experiment& experiment = *found;
+    const Made made = experimentCopy(experiment, source, program.source);
+    if (!made.text) {
+        say(id + " cannot be made: " + made.why + ":");
+        for (const std::string_view line : linesOf(made.missing)) {
             std::cerr << "    " << line << '\n';
         }
-        say(staleAdvice(root, experiment.source) + ".");
-        const bool others = std::any_of(
-            experiments.begin(), experiments.end(),
-            [&name](const Experiment& e) { return e.program == name && e.stale == "-"; });
+        say(advice + ".");
+        const bool others = std::any_of(items.begin(), items.end(),
+                                        [](const ExperimentItem& e) { return e.stale.empty(); });
         if (others) {
             say("the other experiments that ./run --try " + name + " lists still work.");
         }
         return 1;
     }
 
-    rememberTried(root, name, id);
-    std::string lesson = experiment.lesson == "-" ? "" : experiment.lesson;
-    std::cerr << folded("./run --try " + name + " " + id + ": " + summaryOf(experiment) +
-                        ", in a copy of " + experiment.source + ".");
-    std::cerr << unifiedDiff(experiment.source, readFile(root / experiment.source),
-                             experiment.source + ", changed", readFile(experiment.copy));
+    rememberTried(tree, name, id);
+    Trying trying{readRecipe(tree.tree / "one-file.txt"),
+                  name,
+                  tree.tree / "try" / name / id,
+                  *made.text,
+                  experiment.input,
+                  full,
+                  experiment.lesson(),
+                  {arguments.begin() + static_cast<long>(next), arguments.end()}};
+    std::string& lesson = trying.lesson;
+    const std::string& folder = program.source;
+    std::cerr << folded("./run --try " + name + " " + id + ": " + experiment.summary() +
+                        ", in a copy of " + folder + ".");
+    std::cerr << unifiedDiff(folder, source, folder + ", changed", trying.copyText);
 
-    const Compiled compiled = compileTarget(tree, experiment.target, folder);
-    const bool asStated = !compiled.ok && experiment.kind == "fails" &&
-                          matchesLine(compiled.messages, experiment.pattern);
+    // The copy keeps the program's file name, so that the compiler's messages name it.
+    keepText(trying.folder / (name + ".cpp"), trying.copyText);
+    const std::string suffix = trying.recipe.word("suffix");
+    const bool sanitized =
+        experiment.kind == Experiment::Kind::undefined && !trying.recipe.words("sanitize").empty();
+    const Compiled compiled =
+        compileFile(trying.recipe, sanitized ? Flavour::checked : Flavour::debug, trying.folder,
+                    name + ".cpp", trying.folder / (name + suffix));
+    const bool asStated = !compiled.ok && experiment.kind == Experiment::Kind::fails &&
+                          matchesLine(compiled.messages, experiment.expected);
     if (!compiled.messages.empty()) {
         std::cerr << rule("what the compiler says about the changed copy");
         if (asStated) {
@@ -535,7 +543,7 @@ int tryExperiment(const fs::path& root, const std::vector<std::string>& argument
             showMessages(compiled, tree, full);
         }
     }
-    const std::string advice = restoreAdvice(root, experiment.source);
+    const std::string restore = restoreAdvice(root, program.source);
     if (!compiled.ok) {
         if (asStated) {
             const std::string known = "It no longer compiles: ";
@@ -549,22 +557,24 @@ int tryExperiment(const fs::path& root, const std::vector<std::string>& argument
             explainOnly(compiled, tree);
         } else {
             say("the changed copy does not compile, and not for the reason of this experiment.");
-            if (!advice.empty()) {
-                say("your own changes to " + experiment.source + " may be why: " + advice + ".");
+            if (!restore.empty()) {
+                say("your own changes to " + program.source + " may be why: " + restore + ".");
             }
         }
         return 1;
     }
-    if (experiment.kind == "fails") {
+    if (experiment.kind == Experiment::Kind::fails) {
         say("this change should not compile, yet it did" +
-            (advice.empty() ? "" : "; your own changes to " + experiment.source + " may be why") +
+            (restore.empty() ? "" : "; your own changes to " + program.source + " may be why") +
             ".");
         lesson.clear();  // it tells of a compile that fails, which this one did not
     }
-    if (experiment.kind == "undefined" && experiment.sanitized == "yes") {
+    if (sanitized) {
         // Also built as ./run builds the programs, to run unchecked first. Its messages, if any,
         // are those above again, or the optimiser's, which are long and not the lesson here.
-        const Compiled unchecked = compileTarget(tree, experiment.target + "-unchecked", folder);
+        const Compiled unchecked =
+            compileFile(trying.recipe, Flavour::unchecked, trying.folder, name + ".cpp",
+                        trying.folder / "unchecked" / (name + suffix));
         if (!unchecked.ok) {
             showMessages(unchecked, tree, full);
             say("the changed copy does not compile as ./run builds the programs; the messages "
@@ -572,238 +582,30 @@ int tryExperiment(const fs::path& root, const std::vector<std::string>& argument
             return 1;
         }
         std::cerr.flush();
-        return runUndefined(tree, name, folder, full, lesson, rest);
+        return runUndefined(trying);
     }
 
-    if (inputIsTerminal() && readsInput(readFile(experiment.copy))) {
-        const std::string input = readFile(folder / "input.txt");
-        if (!input.empty()) {
-            say("it reads what you type: type " + typedLines(input) +
+    if (inputIsTerminal() && readsInput(trying.copyText)) {
+        if (!trying.input.empty()) {
+            say("it reads what you type: type " + typedLines(trying.input) +
                 ", a line at a time, then Ctrl-D (end of input) if it is still waiting.");
         } else {
             say("it reads what you type, but this experiment is about no input at all: press "
                 "Ctrl-D (end of input) at once.");
         }
     }
-    if (experiment.kind == "undefined") {
+    if (experiment.kind == Experiment::Kind::undefined) {
         say("this compiler cannot build with the sanitizers, so the change runs without them;");
         say("its fault may then go unseen, which is what makes undefined behaviour dangerous.");
     }
     std::cerr << rule("what the changed program writes");
     std::cout.flush();
     std::cerr.flush();
-    const int status = runAttended(folder / fs::path(name).concat(programSuffixOf(tree)), rest);
+    const int status = runAttended(trying.folder / (name + suffix), trying.arguments);
     if (!lesson.empty()) {
         std::cerr << why(lesson);
     }
     return status;
-}
-
-}  // namespace lessons
-
-namespace lessons {
-namespace {
-
-// The bytes of `text` from `at` on, made visible: the one byte, or "the end" past it.
-std::string byteAt(std::string_view text, std::size_t at) {
-    return at < text.size() ? visible(text.substr(at, 1)).text : "the end";
-}
-
-// Lines `first` to `last` of `text`, counted from 1, as far as it has them: each whole, made
-// visible and numbered, under a heading that says whose they are.
-std::string excerpt(const std::string& whose, std::string_view text, std::size_t first,
-                    std::size_t last) {
-    std::string lines;
-    std::size_t line = 1;
-    std::size_t shownLast = 0;
-    while (!text.empty() && line <= last) {
-        const std::size_t end = text.find('\n');
-        const std::size_t size = end == std::string_view::npos ? text.size() : end + 1;
-        const std::string_view here = text.substr(0, size);
-        text.remove_prefix(size);
-        if (line >= first) {
-            const std::string number = std::to_string(line);
-            lines += "\n" + std::string(6 - std::min<std::size_t>(6, number.size()), ' ') + number +
-                     "  " + visible(here).text;
-            shownLast = line;
-        }
-        ++line;
-    }
-    if (shownLast == 0) {
-        return "\n  " + whose + ": nothing from line " + std::to_string(first) + " on";
-    }
-    return "\n  " + whose + ", lines " + std::to_string(first) + " to " +
-           std::to_string(shownLast) + ":" + lines;
-}
-
-// A check that failed: its words on standard error, and status 1.
-int failed(const std::string& words) {
-    std::cerr << words << '\n';
-    return 1;
-}
-
-std::string statusWords(const Outcome& outcome) {
-    return outcome.ending == Ending::exited ? std::to_string(outcome.code) : describe(outcome);
-}
-
-}  // namespace
-
-std::string outputMismatch(std::string_view expected, std::string_view written) {
-    std::size_t at = 0;
-    while (at < expected.size() && at < written.size() && expected[at] == written[at]) {
-        ++at;
-    }
-    const std::string_view same = expected.substr(0, at);
-    const std::size_t line =
-        static_cast<std::size_t>(std::count(same.begin(), same.end(), '\n')) + 1;
-    const std::size_t lineStart =
-        same.rfind('\n') == std::string_view::npos ? 0 : same.rfind('\n') + 1;
-    const std::string where = "line " + std::to_string(line) + ", column " +
-                              std::to_string(at - lineStart + 1) + ": expected " +
-                              byteAt(expected, at) + ", came " + byteAt(written, at);
-    const std::string shownExpected = visible(expected).text;
-    const std::string shownWritten = visible(written).text;
-    std::string report;
-    if (shownExpected.size() <= 86 && shownWritten.size() <= 86) {
-        report += "\n  expected: " + shownExpected + "\n  came:     " + shownWritten +
-                  "\n  first difference at " + where;
-    } else {
-        // Long: the lines around the first difference, which are the same lines in both.
-        const std::size_t first = line > 2 ? line - 2 : 1;
-        report += "\n  first difference at " + where +
-                  excerpt("expected", expected, first, line + 2) +
-                  excerpt("came", written, first, line + 2);
-    }
-    return report + "\n  (within the quotes, · is a blank and \\n a line end)";
-}
-
-int checkExperiment(const std::vector<std::string>& arguments) {
-    if (arguments.empty()) {
-        return failed(
-            "usage: lessons --check-experiment PROBLEMS [BUILD_DIR TARGET PROGRAM INPUT "
-            "KIND FILE]");
-    }
-    std::string problems = readFile(arguments[0]);
-    const auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
-    while (!problems.empty() && blank(problems.back())) {
-        problems.pop_back();
-    }
-    problems.erase(problems.begin(), std::find_if_not(problems.begin(), problems.end(), blank));
-    if (!problems.empty()) {
-        return failed(problems);
-    }
-    if (arguments.size() < 7) {
-        return 0;  // a check of the table alone
-    }
-    const std::string& buildFolder = arguments[1];
-    const std::string& target = arguments[2];
-    const fs::path program = arguments[3];
-    const fs::path input = arguments[4];
-    const std::string& kind = arguments[5];
-    const std::string stated = readFile(arguments[6]);
-
-    if (kind == "fails") {
-        Command build;
-        build.program = "cmake";
-        build.arguments = {"--build", buildFolder, "--target", target};
-        build.timeout = std::chrono::hours(1);
-        build.outputCap = std::size_t{1} << 30;
-        const Outcome outcome = run(build);
-        const std::string log = outcome.output + outcome.errors;
-        if (outcome.ending == Ending::exited && outcome.code == 0) {
-            return failed(target + " compiled, but this experiment is one that does not");
-        }
-        if (!Regex(stated, Regex::Grammar::extended).search(log)) {
-            return failed(target + " did not compile, but not for the stated reason: nothing in " +
-                          "the compiler's message matches\n  " + stated + "\n" + log);
-        }
-        return 0;
-    }
-
-    if (kind == "warns") {
-        // Compiled afresh by the one-file recipe, as ./run --try compiles it (with the
-        // warnings), since a target that is up to date says nothing. Its lesson is the warning,
-        // so the warning must be told in plain words too.
-        const fs::path folder = program.parent_path();
-        const fs::path recipe = fs::path(buildFolder) / "one-file.txt";
-        const std::string source = utf8(program.filename()) + ".cpp";
-        fs::path warned = program;
-        warned += "-warned";
-        Command build;
-        const std::vector<std::string> words =
-            oneFileCommand(recipeFileWords(recipe, "command"), source, utf8(warned), {});
-        if (words.empty()) {
-            return failed("no recipe for one-file programs in " + utf8(recipe));
-        }
-        build.program = words.front();
-        build.arguments.assign(words.begin() + 1, words.end());
-        build.folder = folder;
-        build.timeout = std::chrono::minutes(5);
-        build.outputCap = std::size_t{64} << 20;
-        build.environment = {{"LC_ALL", "C"}};
-        const Outcome outcome = run(build);
-        const std::string messages = outcome.output + outcome.errors;
-        if (outcome.ending != Ending::exited || outcome.code != 0) {
-            return failed(target + " did not compile, but this experiment is one that does:\n" +
-                          messages);
-        }
-        if (!Regex(stated, Regex::Grammar::extended).search(messages)) {
-            return failed(target + " compiled, but without the stated warning: nothing in the " +
-                          "compiler's message matches\n  " + stated + "\n" + messages);
-        }
-        std::string family;
-        for (const std::string& word : recipeFileWords(recipe, "compiler")) {
-            family += word;
-        }
-        if (explainMessages(messages, family, folder, recipe).empty()) {
-            return failed(target + " compiled with the stated warning, but ./run says nothing " +
-                          "of it in plain words:\n" + messages);
-        }
-        return 0;
-    }
-
-    if (!fs::exists(program)) {
-        return failed(utf8(program) + " is missing: build the tests first");
-    }
-    Command command;
-    command.program = program;
-    command.input = input;
-    command.timeout = std::chrono::seconds(60);
-    const Outcome outcome = run(command);
-    const std::string shownInput = visible(readFile(input)).text;
-    const std::string status = statusWords(outcome);
-    const bool ended = outcome.ending == Ending::exited && outcome.code == 0;
-
-    if (kind == "undefined") {
-        if (ended) {
-            return failed(target + " ran to its end (status 0) with input " + shownInput +
-                          ", but the sanitizers should have stopped it with a report matching\n  " +
-                          stated + "\n" + outcome.errors);
-        }
-        if (!Regex(stated, Regex::Grammar::extended).search(outcome.errors)) {
-            return failed(target + " stopped (" + status + ") with input " + shownInput +
-                          ", but not for the stated reason: nothing in what it wrote to " +
-                          "standard error matches\n  " + stated + "\n" + outcome.errors);
-        }
-        return 0;
-    }
-
-#ifdef _WIN32
-    const std::string written = withPlainLineEnds(outcome.output);  // a Windows program's text mode
-#else
-    const std::string& written = outcome.output;
-#endif
-    if (ended && written == stated) {
-        return 0;
-    }
-    std::string report = target + " with input " + shownInput + " ended with status " + status;
-    if (written != stated) {
-        report += " and did not write what the experiment says." + outputMismatch(stated, written);
-    }
-    if (!outcome.errors.empty()) {
-        report += "\n  standard error:\n" + outcome.errors;
-    }
-    return failed(report);
 }
 
 }  // namespace lessons

@@ -31,15 +31,6 @@ std::size_t width(const std::string& piece) {
     return piece == "\xC2\xB7" ? 1 : piece.size();
 }
 
-// The line of `text` that begins at `start`, with its line end where it has one.
-std::string lineAt(std::string_view text, std::size_t start) {
-    if (start >= text.size()) {
-        return {};
-    }
-    const std::size_t end = text.find('\n', start);
-    return std::string(text.substr(start, end == std::string_view::npos ? end : end - start + 1));
-}
-
 }  // namespace
 
 Visible visible(std::string_view bytes) {
@@ -65,37 +56,6 @@ std::string withPlainLineEnds(std::string_view text) {
         }
     }
     return plain;
-}
-
-std::optional<Difference> firstDifference(std::string_view expected, std::string_view written) {
-    const std::string plain = withPlainLineEnds(written);
-    const auto differ = std::mismatch(expected.begin(), expected.end(), plain.begin(), plain.end());
-    const auto at = static_cast<std::size_t>(differ.first - expected.begin());
-    if (at == expected.size() && at == plain.size()) {
-        return std::nullopt;
-    }
-    // The line that holds the first difference starts after the last line end before it.
-    const std::size_t lineStart = at == 0 ? 0
-                                          : (expected.rfind('\n', at - 1) == std::string_view::npos
-                                                 ? 0
-                                                 : expected.rfind('\n', at - 1) + 1);
-    Difference difference;
-    difference.line =
-        static_cast<std::size_t>(std::count(expected.begin(), expected.begin() + lineStart, '\n')) +
-        1;
-    difference.expectedLine = lineAt(expected, lineStart);
-    difference.writtenLine = lineAt(plain, lineStart);
-    difference.at = at - lineStart;
-    return difference;
-}
-
-std::vector<std::string> showDifference(const Difference& difference) {
-    const Visible expected = visible(difference.expectedLine);
-    const Visible written = visible(difference.writtenLine);
-    const std::string writtenLabel = "  written:  ";
-    const std::size_t caret = writtenLabel.size() + written.columns.at(difference.at);
-    return {"  expected: " + expected.text, writtenLabel + written.text,
-            std::string(caret, ' ') + "^"};
 }
 
 }  // namespace lessons

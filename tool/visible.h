@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,18 +22,5 @@ Visible visible(std::string_view bytes);
 
 // The text with each CRLF read as a line end (LF): a Windows program's line ends count as ours.
 std::string withPlainLineEnds(std::string_view text);
-
-// The first line in which `written` differs from `expected`, both read with plain line ends.
-struct Difference {
-    std::size_t line = 0;      // counted from 1
-    std::string expectedLine;  // with its line end, where it has one; empty past the end
-    std::string writtenLine;
-    std::size_t at = 0;  // the first byte of the line that differs
-};
-std::optional<Difference> firstDifference(std::string_view expected, std::string_view written);
-
-// A difference shown in three lines: what was expected, what was written, and a caret under
-// the first byte that differs, each line indented by two blanks.
-std::vector<std::string> showDifference(const Difference& difference);
 
 }  // namespace lessons

@@ -81,17 +81,42 @@ void dateAfterRecipe(const fs::path& file, const fs::path& recipeFile, int secon
     fs::last_write_time(file, fs::last_write_time(recipeFile) + std::chrono::seconds(seconds));
 }
 
-TEST(ToolBuild, CompilesAOneFileProgramAgainOnlyWhenItsSourceOrRecipeChanged) {
+TEST(ToolBuild, FillsTheCommandOfEachFlavour) {
+    const lessons::Recipe flavours{"one-file.txt",
+                                   "compiler\tGNU\n"
+                                   "command\tc++\t-O3\t@EXTRA@\t@SOURCE@\t-o\t@OUTPUT@\t-static\n"
+                                   "debug\tc++\t-g\t@EXTRA@\t@SOURCE@\t-o\t@OUTPUT@\n"
+                                   "optimise\t-O3\t-DNDEBUG\n"
+                                   "no-warnings\t-w\n"
+                                   "sanitize\t-fsanitize=address\n"};
+    struct Case {
+        lessons::Flavour flavour;
+        Words command;
+    };
+    const std::vector<Case> cases = {
+        {lessons::Flavour::program, {"c++", "-O3", "-x", "a.cpp", "-o", "a", "-static"}},
+        {lessons::Flavour::debug, {"c++", "-g", "-x", "a.cpp", "-o", "a"}},
+        {lessons::Flavour::checked, {"c++", "-g", "-fsanitize=address", "-x", "a.cpp", "-o", "a"}},
+        {lessons::Flavour::unchecked,
+         {"c++", "-g", "-w", "-O3", "-DNDEBUG", "-x", "a.cpp", "-o", "a"}},
+    };
+    for (const Case& one : cases) {
+        EXPECT_EQ(lessons::compileCommand(flavours, one.flavour, "a.cpp", "a", {"-x"}), one.command)
+            << static_cast<int>(one.flavour);
+    }
+}
+
+TEST(ToolBuild, CompilesAOneFileProgramAgainOnlyWhenItsTextCommandOrRecipeChanged) {
     const fs::path folder = fs::current_path() / "one-file up to date";
-    const fs::path source = folder / "x.cpp";
     const fs::path program = folder / "one" / "x";
     const fs::path recipeFile = folder / "one-file.txt";
+    const Words command = {"c++", "x.cpp", "-o", "x"};
+    const std::string from = lessons::builtFrom(command, "int main() {}\n");
     const auto built = [&] {
         fs::remove_all(folder);
         fs::create_directories(program.parent_path());
         write(recipeFile, recipe);
-        write(source, "int main() {}\n");
-        write(fs::path(program) += ".source", "int main() {}\n");
+        write(fs::path(program) += ".built", from);
         write(fs::path(program) += ".messages", "");
         write(program, "the program");
         dateAfterRecipe(program, recipeFile, 5);
@@ -99,29 +124,31 @@ TEST(ToolBuild, CompilesAOneFileProgramAgainOnlyWhenItsSourceOrRecipeChanged) {
     struct Case {
         const char* what;
         std::function<void()> change;
+        std::string from;
         bool upToDate;
     };
     const std::vector<Case> cases = {
-        {"as built", [] {}, true},
+        {"as built", [] {}, from, true},
         {"a warning kept", [&] { write(fs::path(program) += ".messages", "x.cpp:1: warning"); },
-         true},
+         from, true},
         // The same size and time: only what it holds tells.
-        {"its source saved again, changed", [&] { write(source, "int main() {0}\n"); }, false},
-        {"its source saved again as it was", [&] { write(source, "int main() {}\n"); }, true},
-        {"the recipe newer (set up again)", [&] { dateAfterRecipe(program, recipeFile, -5); },
+        {"its text changed", [] {}, lessons::builtFrom(command, "int main() {0}\n"), false},
+        {"another command (the sanitizers added)", [] {},
+         lessons::builtFrom({"c++", "-fsanitize=address", "x.cpp", "-o", "x"}, "int main() {}\n"),
          false},
-        {"the recipe as old as the program", [&] { dateAfterRecipe(program, recipeFile, 0); },
+        {"the recipe newer (set up again)", [&] { dateAfterRecipe(program, recipeFile, -5); }, from,
          false},
-        {"no program (a failed compile)", [&] { fs::remove(program); }, false},
-        {"no messages kept", [&] { fs::remove(fs::path(program) += ".messages"); }, false},
-        {"no copy of what it was built from", [&] { fs::remove(fs::path(program) += ".source"); },
+        {"the recipe as old as the program", [&] { dateAfterRecipe(program, recipeFile, 0); }, from,
          false},
-        {"its source gone", [&] { fs::remove(source); }, false},
+        {"no program (a failed compile)", [&] { fs::remove(program); }, from, false},
+        {"no messages kept", [&] { fs::remove(fs::path(program) += ".messages"); }, from, false},
+        {"no record of what it was built from", [&] { fs::remove(fs::path(program) += ".built"); },
+         from, false},
     };
     for (const Case& one : cases) {
         built();
         one.change();
-        EXPECT_EQ(lessons::oneFileUpToDate(source, program, recipeFile), one.upToDate) << one.what;
+        EXPECT_EQ(lessons::upToDate(program, recipeFile, one.from), one.upToDate) << one.what;
     }
 }
 

@@ -1,4 +1,4 @@
-// ./run --make's cores: tasks.txt read, the list of tasks, its column folded as `fold -s` folds,
+// ./run --make's cores: the list of tasks, its column folded as `fold -s` folds,
 // the options after a task, the hints one at a time, and a copy's words and kept name.
 #include <sstream>
 #include <stdexcept>
@@ -10,26 +10,6 @@
 #include "tool/making.h"
 
 namespace {
-
-TEST(ToolMaking, ReadsTheTaskListTheBuildWrites) {
-    std::istringstream in(
-        "staff_roster\tmanager\trecords/staff_roster.cpp\tmine/staff_roster-manager.cpp\t"
-        "Add a Manager.\t3\t-\n"
-        "quiz\tfifth\tinteractive/quiz.cpp\tmine/quiz-fifth.cpp\tA fifth question.\t2\t"
-        "the line x is not in interactive/quiz.cpp:\n"
-        // A run of tabs parts two fields.
-        "age_gate\t\tsenior\tnumeric/age_gate.cpp\tmine/age_gate-senior.cpp\tSeniors.\t1\t-\n"
-        "too\tfew\tfields\n");
-    const auto tasks = lessons::readTaskList(in);
-    ASSERT_EQ(tasks.size(), 3U);
-    EXPECT_EQ(tasks[0].copy, "mine/staff_roster-manager.cpp");
-    EXPECT_EQ(tasks[0].summary, "Add a Manager.");
-    EXPECT_EQ(tasks[0].hints, "3");
-    EXPECT_EQ(tasks[0].stale, "-");
-    EXPECT_EQ(tasks[1].stale, "the line x is not in interactive/quiz.cpp:");
-    EXPECT_EQ(tasks[2].id, "senior");
-    EXPECT_EQ(tasks[2].source, "numeric/age_gate.cpp");
-}
 
 TEST(ToolMaking, FoldsAsFoldDoes) {
     // Each `fold -s -w 10` (GNU coreutils) of the text.
@@ -78,17 +58,16 @@ TEST(ToolMaking, PutsTheLabelInAColumn) {
     }
 }
 
-std::vector<lessons::Task> someTasks() {
+std::vector<lessons::TaskItem> someTasks() {
     return {
-        {"staff_roster", "manager", "records/staff_roster.cpp", "mine/staff_roster-manager.cpp",
-         "Add a Manager.", "3", "-"},
-        {"quiz", "fifth", "interactive/quiz.cpp", "mine/quiz-fifth.cpp", "A fifth question.", "2",
-         "the line x is not in interactive/quiz.cpp:"},
+        {"staff_roster", "manager", "mine/staff_roster-manager.cpp", "Add a Manager.", ""},
+        {"quiz", "fifth", "mine/quiz-fifth.cpp", "A fifth question.",
+         "the line x is not in interactive/quiz.cpp"},
     };
 }
 
 TEST(ToolMaking, ListsTasksWithTheirStates) {
-    const auto state = [](const lessons::Task& task) {
+    const auto state = [](const lessons::TaskItem& task) {
         return task.program == "quiz" ? std::string("started") : std::string("passes");
     };
     struct Case {
@@ -161,12 +140,12 @@ TEST(ToolMaking, AStaleTaskStillChecksACopyThatIsThere) {
         EXPECT_EQ(lessons::staleStops(task, one.action, one.copyThere), one.stops)
             << one.action << (one.copyThere ? " with a copy" : " without one");
     }
-    task.stale = "-";
+    task.stale = "";
     EXPECT_FALSE(lessons::staleStops(task, "--solution", false));
 }
 
 TEST(ToolMaking, ShowsOneHintMoreEachTime) {
-    const std::string hints = "Derive it.\nCall the base's printInfo.\n";
+    const std::vector<std::string> hints = {"Derive it.", "Call the base's printInfo."};
     struct Case {
         int seenBefore;
         int seen;
@@ -188,8 +167,8 @@ TEST(ToolMaking, ShowsOneHintMoreEachTime) {
     }
     // Folded at 100 columns as `fold -s` folds, the blank kept at the end of the line.
     const std::string zeros(95, '0');
-    EXPECT_EQ(lessons::nextHint(zeros + " a b\n", 0).text, "Hint 1 of 1: \n" + zeros + " a b\n");
-    EXPECT_EQ(lessons::nextHint("", 0).words, every);
+    EXPECT_EQ(lessons::nextHint({zeros + " a b"}, 0).text, "Hint 1 of 1: \n" + zeros + " a b\n");
+    EXPECT_EQ(lessons::nextHint({}, 0).words, every);
 }
 
 TEST(ToolMaking, TellsTheTaskAtTheTopOfACopy) {
@@ -202,22 +181,9 @@ TEST(ToolMaking, TellsTheTaskAtTheTopOfACopy) {
 TEST(ToolMaking, KeepsAResetCopyUnderADatedName) {
     EXPECT_EQ(lessons::keptCopyName("mine/quiz-fifth.cpp", "20261215-230501"),
               "mine/quiz-fifth.old-20261215-230501.cpp");
-}
-
-TEST(ToolMaking, NamesTheCopyAsTheLearnerDoesInMessagesWithTheDrivers) {
-    const std::string checked = "/p/build/try/tasks/quiz/fifth/check.cpp";
-    const std::string messages =
-        "In file included from /p/build/try/tasks/quiz/fifth/check.cpp:1:\n"
-        "/p/mine/quiz-fifth.cpp:3:5: error: expected ';' (/p/mine/quiz-fifth.cpp:2)\n"
-        "\n"
-        "In file included from /p/build/try/tasks/quiz/fifth/check.cpp:2:\n"
-        "/p/build/try/tasks/quiz/fifth/drivers.h:9:1: note: here\n\n";
-    EXPECT_EQ(lessons::checkedMessages(messages, checked, "/p/"),
-              "mine/quiz-fifth.cpp:3:5: error: expected ';' (mine/quiz-fifth.cpp:2)\n"
-              "\n"
-              "In file included from build/try/tasks/quiz/fifth/check.cpp:2:\n"
-              "build/try/tasks/quiz/fifth/drivers.h:9:1: note: here");
-    EXPECT_EQ(lessons::checkedMessages("", checked, "/p/"), "");
+    // Another within the same second: a name of its own.
+    EXPECT_EQ(lessons::keptCopyName("mine/quiz-fifth.cpp", "20261215-230501", 2),
+              "mine/quiz-fifth.old-20261215-230501-2.cpp");
 }
 
 }  // namespace

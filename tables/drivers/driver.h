@@ -3,21 +3,23 @@
 // the real thing passes, not the sample's output typed in by hand.
 //
 // The check compiles one file: the learner's copy, whole and unchanged, then the task's drivers
-// (tasks/drivers/NAME-ID.h): a table of drivers in namespace lessons_check, then the line
+// (tables/drivers/NAME-ID.h): a table of drivers in namespace lessons_check, then the line
 //
 //     [[maybe_unused]] const bool started = runDriver(drivers);
 //
-// That line runs before main, as every namespace-scope initialiser does. Where the environment
-// variable LESSONS_DRIVER names one of the drivers, it runs that driver and ends the process, so
-// the copy's own main never starts; otherwise it does nothing and the copy runs as it is. The
-// copy is compiled once for its sessions and its drivers alike, and its main needs no renaming.
+// That line runs before main: the standard lets a compiler put such an initialiser off until
+// something else of its file is first used, but GCC, Clang and MSVC run each one before main
+// starts, which the check relies on. Where the environment variable LESSONS_DRIVER names one of
+// the drivers, it runs that driver and ends the process, so the copy's own main never starts;
+// otherwise it does nothing and the copy runs as it is. The copy is compiled once for its
+// sessions and its drivers alike, and its main needs no renaming.
 //
 // A task's file includes what it uses itself, and may check the form of what the task names with
 // a static_assert whose message begins "the task asks for": where the copy compiles alone but not
 // with the drivers, the check tells the learner the first such message that failed, or else the
-// task's lessons_task_needs words. For a learner's check the file is included as a system header
-// (see cmake/Tasks.cmake), so that a warning about its lines never reaches the learner; the test
-// build includes it as it is, with warnings as errors.
+// task's `needs` words (tables/NAME.toml). For a learner's check the file is included as a system
+// header (see tool/check.cpp), so that a warning about its lines never reaches the learner; the
+// tests include it as it is, and fail on any warning.
 #ifndef LESSONS_TASKS_DRIVER_H
 #define LESSONS_TASKS_DRIVER_H
 
@@ -42,7 +44,7 @@ bool runDriver(const Driver (&drivers)[count]) {
         if (std::strcmp(driver.name, wanted) == 0) {
             driver.run();
             std::cout.flush();
-            std::exit(0);  // destroys what static objects hold, so a leak is still seen
+            std::exit(0);  // runs the atexit handlers, LeakSanitizer's check among them
         }
     }
     std::cerr << "no driver named " << wanted << '\n';
