@@ -99,8 +99,7 @@ TEST(ToolCheck, JudgesEachWayASessionCanGo) {
         {"a file too large", outcome(Ending::fileTooLarge, 0, ""), Verdict::fileTooLarge,
          "W:it tried to make a file larger than 64 MB and the system stopped it: most likely a "
          "loop that keeps writing to a file."},
-        {"too many processes", outcome(Ending::tooManyProcesses, 0, ""),
-         Verdict::tooManyProcesses,
+        {"too many processes", outcome(Ending::tooManyProcesses, 0, ""), Verdict::tooManyProcesses,
          "W:it had more than 32 processes running at once and was stopped: most likely a loop "
          "that starts a program (with system or fork) again and again."},
         {"a child left running", outcome(Ending::childLeftRunning, 0, "Total: 7\n"),
