@@ -88,7 +88,7 @@ std::string quotedForWindows(const std::string& word) {
 // holds at each step and may take twice that, and a program that floods its output would make
 // the tool as large; so where the cap is modest (a learner's program's) the room is reserved at
 // once, which the system backs with memory only as it is written, and the text never moves. Past
-// that (CMake's output, whose cap is a gigabyte) it grows as it goes. What is kept stays within
+// 128 MB (CMake's output, whose cap is a gigabyte) it grows as it goes. What is kept stays within
 // the cap, and the tool within it and one read's buffer.
 class Kept {
 public:
@@ -109,7 +109,7 @@ public:
     }
 
 private:
-    static constexpr std::size_t reservedAtOnce = std::size_t{64} << 20;
+    static constexpr std::size_t reservedAtOnce = std::size_t{128} << 20;
     std::string text_;
 };
 

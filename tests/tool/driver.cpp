@@ -7,6 +7,7 @@
 // with the driver's own input and output instead, as ./run --try runs a program that reads the
 // terminal; --quiet ends it at Ctrl-C with status 0, as --watch does;
 // --cap sets the output's cap, which is a learner's (10 MB) otherwise.
+#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -34,14 +35,20 @@ unsigned long long peakMegabytes() {
     counters.cb = sizeof counters;
     GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
     return counters.PeakWorkingSetSize >> 20;
+#elif defined(__linux__)
+    // VmHWM, not getrusage's ru_maxrss, which counts what the process that forked this one
+    // held before the exec (the tests' own, larger under AddressSanitizer).
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmHWM:", 0) == 0) {
+            return std::stoull(line.substr(6)) >> 10;  // kilobytes
+        }
+    }
+    return 0;
 #else
     struct rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
-#ifdef __APPLE__
-    return static_cast<unsigned long long>(usage.ru_maxrss) >> 20;  // bytes there
-#else
-    return static_cast<unsigned long long>(usage.ru_maxrss) >> 10;  // kilobytes
-#endif
+    return static_cast<unsigned long long>(usage.ru_maxrss) >> 20;  // bytes on macOS
 #endif
 }
 

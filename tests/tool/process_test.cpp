@@ -574,13 +574,23 @@ Driven drive(const std::vector<std::string>& arguments) {
 }
 
 TEST(ToolProcess, StaysSmallWhileAProgramFloodsItsOutput) {
-    // A learner's cap, and one that a text grown by doubling would pass on its way to twice it.
-    for (const std::string cap : {"10485760", "50331648"}) {
+    struct Case {
+        unsigned long long cap;   // bytes
+        unsigned long long most;  // megabytes that the driver may reach
+    };
+    const Case cases[] = {
+        {10ULL << 20, 100},  // a learner's, as a check and ./run --try have it
+        // Past a power of two, where a text grown by doubling would move into twice the room
+        // and hold what it has twice over, 128 MB and more: the cap, and some room to run in.
+        {72ULL << 20, 72 + 30},
+    };
+    for (const Case& one : cases) {
+        const std::string cap = std::to_string(one.cap);
         const Driven driven = drive({"--cap", cap, child().string(), "write", "4000000000"});
         ASSERT_EQ(driven.ended, "wrote more than the limit, so it was stopped")
             << driven.outcome.output << driven.outcome.errors;
-        EXPECT_EQ(driven.kept, std::stoull(cap));
-        EXPECT_LT(driven.peak, 100U) << "megabytes, with a cap of " << cap << " bytes";
+        EXPECT_EQ(driven.kept, one.cap);
+        EXPECT_LT(driven.peak, one.most) << "megabytes, with a cap of " << cap << " bytes";
     }
 }
 
