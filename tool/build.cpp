@@ -48,54 +48,9 @@ std::string whatItSaid(const Outcome& outcome) {
     return withoutTrailingLineEnds(outcome.output + outcome.errors);
 }
 
-// The program that a shell would find for `name`: a path to a file, or a file in one of the
-// folders on PATH (on Windows, with one of the endings that make a file a program there).
-std::optional<fs::path> programNamed(const std::string& name) {
-    const auto isProgram = [](const fs::path& path) {
-        std::error_code ignored;
-        if (!fs::is_regular_file(path, ignored)) {
-            return false;
-        }
-#ifdef _WIN32
-        return true;
-#else
-        const auto permissions = fs::status(path, ignored).permissions();
-        return (permissions & (fs::perms::owner_exec | fs::perms::group_exec |
-                               fs::perms::others_exec)) != fs::perms::none;
-#endif
-    };
-#ifdef _WIN32
-    const std::vector<std::string> endings = {"", ".exe", ".cmd", ".bat", ".com"};
-    const char separator = ';';
-    const bool isPath = name.find_first_of("/\\") != std::string::npos;
-#else
-    const std::vector<std::string> endings = {""};
-    const char separator = ':';
-    const bool isPath = name.find('/') != std::string::npos;
-#endif
-    std::vector<fs::path> folders;
-    if (isPath) {
-        folders.emplace_back();
-    } else if (const char* path = std::getenv("PATH")) {
-        std::istringstream list(path);
-        for (std::string folder; std::getline(list, folder, separator);) {
-            if (!folder.empty()) {
-                folders.emplace_back(folder);
-            }
-        }
-    }
-    for (const fs::path& folder : folders) {
-        for (const std::string& ending : endings) {
-            if (isProgram(folder / (name + ending))) {
-                return folder / (name + ending);
-            }
-        }
-    }
-    return std::nullopt;
-}
-
+// True where `name` is a program that a shell would find.
 bool onPath(const std::string& name) {
-    return programNamed(name).has_value();
+    return !findOnPath(name).empty();
 }
 
 // The C++ compiler that the tree was set up with, as its cache names it; empty for none.
@@ -135,8 +90,8 @@ void checkCompiler(const Tree& tree) {
     if (wanted == nullptr || *wanted == '\0') {
         return;
     }
-    const std::optional<fs::path> named = programNamed(wanted);
-    if (named && !sameFile(*named, compiler)) {
+    const fs::path named = findOnPath(wanted);
+    if (!named.empty() && !sameFile(named, compiler)) {
         std::cerr << said("CXX names " + std::string(wanted) + ", but " + folder +
                           " was set up with " + utf8(compiler) +
                           ", which ./run goes on with; to build with " + wanted +

@@ -24,6 +24,10 @@ const std::pair<Verdict, const char*> verdictWords[] = {
     {Verdict::leak, "leak"},
     {Verdict::stillRunning, "still-running"},
     {Verdict::tooMuchOutput, "too-much-output"},
+    {Verdict::tooMuchMemory, "too-much-memory"},
+    {Verdict::fileTooLarge, "file-too-large"},
+    {Verdict::tooManyProcesses, "too-many-processes"},
+    {Verdict::leftRunning, "left-running"},
     {Verdict::doesNotCompile, "does-not-compile"},
     {Verdict::missing, "missing"},
     {Verdict::givenChanged, "given-changed"},
@@ -140,8 +144,7 @@ Built buildCopy(const CheckInput& input) {
 Outcome runSession(const CheckInput& input, const fs::path& program, const Session& session,
                    const fs::path& inputFile, const fs::path& folder, std::size_t tooMuch) {
     writeTextSafely(inputFile, session.input);
-    Command command;
-    command.program = program;
+    Command command = learnersProgram(program);
     command.input = inputFile;
     command.folder = folder;
     command.timeout = input.timeout;
@@ -238,7 +241,25 @@ Judged judgeSession(const Session& session, std::size_t number, const Outcome& o
     const auto append = [&view](const View& more) {
         view.insert(view.end(), more.begin(), more.end());
     };
-    if (outcome.ending == Ending::timedOut) {
+    // A loop keeps the processor busy, or waits its turn for one on a busy machine; a program
+    // that waits (for a key at the console, in a sleep) hardly does either. Where the system
+    // tells, less than a quarter of the time is waiting.
+    const auto busy = outcome.busyTime ? outcome.busyTime : outcome.processorTime;
+    const bool waited = busy && *busy * 4 < outcome.time;
+    const Limits limits = learnersLimits();
+    if (outcome.ending == Ending::timedOut && waited) {
+        judged.verdict = Verdict::stillRunning;
+        // In tenths of a second, past what it used: "less than 0.1".
+        const long long tenths = outcome.processorTime.value_or(*busy).count() / 100 + 1;
+        const std::string used = std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
+        view = {heading,
+                {true, "it was still running " + judging.seconds +
+                           " seconds after its input ran out, but had used the processor for "
+                           "less than " +
+                           used +
+                           " seconds of them: it was waiting, not looping, most likely for a "
+                           "key at the console (system(\"pause\"), say) or in a sleep."}};
+    } else if (outcome.ending == Ending::timedOut) {
         judged.verdict = Verdict::stillRunning;
         view = {heading,
                 {true, "it was still running " + judging.seconds +
@@ -252,6 +273,24 @@ Judged judgeSession(const Session& session, std::size_t number, const Outcome& o
                 {true, "it wrote more than " + std::to_string(judging.tooMuch) +
                            " bytes and was stopped: most likely a loop that does not end, at the "
                            "end of input, say."}};
+    } else if (outcome.ending == Ending::tooMuchMemory) {
+        judged.verdict = Verdict::tooMuchMemory;
+        view = {heading,
+                {true, "it " + limitReached(outcome, limits) +
+                           " and was stopped: most likely a loop that keeps adding to a string "
+                           "or a vector, at the end of input, say."}};
+    } else if (outcome.ending == Ending::fileTooLarge) {
+        judged.verdict = Verdict::fileTooLarge;
+        view = {heading,
+                {true, "it " + limitReached(outcome, limits) +
+                           " and the system stopped it: most likely a loop that keeps writing "
+                           "to a file."}};
+    } else if (outcome.ending == Ending::tooManyProcesses) {
+        judged.verdict = Verdict::tooManyProcesses;
+        view = {heading,
+                {true, "it " + limitReached(outcome, limits) +
+                           " and was stopped: most likely a loop that starts a program (with "
+                           "system or fork) again and again."}};
     } else if (sanitizerStopped(errors)) {
         // The sanitizers stop undefined behaviour where it happens, and catch a crash too.
         const bool crashed = errors.find("Sanitizer: SEGV") != std::string::npos;
@@ -270,6 +309,12 @@ Judged judgeSession(const Session& session, std::size_t number, const Outcome& o
             view.push_back({true, "it crashed: " + words + ". It wrote to standard error:"});
             view.push_back({false, withoutLastLineEnd(errors)});
         }
+    } else if (outcome.ending == Ending::childLeftRunning) {
+        judged.verdict = Verdict::leftRunning;
+        view = {heading,
+                {true, "it " + limitReached(outcome, limits) +
+                           ", which was then stopped: a program must wait for what it starts "
+                           "(system waits; after fork, waitpid does)."}};
     } else if (written != expected) {
         Compared compared = compareOutputs(expected, written);
         judged.verdict = verdictNamed(compared.kind).value_or(Verdict::lineDifferent);

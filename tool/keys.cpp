@@ -1,5 +1,7 @@
 #include "tool/keys.h"
 
+#include "tool/process.h"
+
 #include <thread>
 
 #ifdef _WIN32
@@ -31,17 +33,10 @@ Key keyFor(unsigned char c) {
 DWORD savedMode = 0;
 bool modeSaved = false;
 
-BOOL WINAPI onControl(DWORD event) {
-    if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) {
-        return FALSE;
-    }
+void restoreConsole() {
     if (modeSaved) {
         SetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), savedMode);
     }
-    DWORD written = 0;
-    WriteFile(GetStdHandle(STD_ERROR_HANDLE), "\n", 1, &written, nullptr);
-    ExitProcess(0);
-    return TRUE;  // not reached: for a compiler that does not know ExitProcess ends it
 }
 
 bool isConsole(DWORD which) {
@@ -51,18 +46,15 @@ bool isConsole(DWORD which) {
 
 #else
 
-// The terminal's settings as they were, kept outside any object for the handler of SIGINT, which
-// can be handed nothing. tcsetattr, write and _exit are safe to call in a signal handler.
+// The terminal's settings as they were, kept outside any object for the handler of the signals
+// that end the tool, which can be handed nothing. tcsetattr is safe to call in a signal handler.
 struct termios savedSettings {};
 volatile sig_atomic_t settingsSaved = 0;
 
-extern "C" void onInterrupt(int) {
+void restoreTerminal() {
     if (settingsSaved != 0) {
         tcsetattr(STDIN_FILENO, TCSANOW, &savedSettings);
     }
-    const ssize_t ignored = write(STDERR_FILENO, "\n", 1);
-    (void)ignored;
-    _exit(0);
 }
 
 #endif
@@ -123,7 +115,7 @@ Key KeyReader::wait(std::chrono::milliseconds time) {
 }
 
 void endQuietlyOnInterrupt() {
-    SetConsoleCtrlHandler(onControl, TRUE);
+    guardInterruption(restoreConsole, true);
 }
 
 #else
@@ -174,10 +166,7 @@ Key KeyReader::wait(std::chrono::milliseconds time) {
 }
 
 void endQuietlyOnInterrupt() {
-    struct sigaction action {};
-    action.sa_handler = onInterrupt;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
+    guardInterruption(restoreTerminal, true);
 }
 
 #endif

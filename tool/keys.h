@@ -31,7 +31,9 @@ private:
 };
 
 // From now on, Ctrl-C ends the tool with status 0 after a line end on standard error (so that
-// the shell's prompt starts a line of its own), putting the terminal back as it was.
+// the shell's prompt starts a line of its own), putting the terminal back as it was; whatever a
+// check was running ends first (see guardInterruption in process.h). The other signals that end
+// the tool (a closed terminal, say) put the terminal back too.
 void endQuietlyOnInterrupt();
 
 }  // namespace lessons

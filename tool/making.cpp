@@ -213,12 +213,6 @@ void say(std::string_view words) {
     std::cerr << said(words);
 }
 
-#ifdef _WIN32
-constexpr char pathSeparator = ';';
-#else
-constexpr char pathSeparator = ':';
-#endif
-
 // The PATH, where programs are looked for.
 std::string searchPath() {
     const char* path = std::getenv("PATH");

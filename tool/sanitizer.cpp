@@ -1,6 +1,7 @@
 #include "sanitizer.h"
 
 #include "paths.h"
+#include "process.h"
 
 #include <algorithm>
 #include <cctype>
@@ -466,14 +467,12 @@ std::string sanitizerFinding(std::string_view report, std::string_view name) {
 namespace {
 
 #ifdef _WIN32
-constexpr char pathSeparator = ';';
 const std::string executableSuffix = ".exe";
 bool isExecutable(const fs::path& file) {
     std::error_code ignored;
     return fs::is_regular_file(file, ignored);
 }
 #else
-constexpr char pathSeparator = ':';
 const std::string executableSuffix;
 bool isExecutable(const fs::path& file) {
     return access(file.c_str(), X_OK) == 0;
@@ -515,30 +514,13 @@ std::vector<std::string> pathFolders(const std::string& searchPath) {
     return folders;
 }
 
-// Where a bare command name is found along the PATH, as a shell would find it; empty for none.
-fs::path onPath(const std::string& name, const std::string& searchPath) {
-    for (const std::string& folder : pathFolders(searchPath)) {
-        if (folder.empty()) {
-            continue;
-        }
-        for (const std::string& suffix : {std::string(), executableSuffix}) {
-            const fs::path candidate = fs::path(folder) / (name + suffix);
-            std::error_code ignored;
-            if (fs::is_regular_file(candidate, ignored) && isExecutable(candidate)) {
-                return candidate;
-            }
-        }
-    }
-    return {};
-}
-
 }  // namespace
 
 std::string findSymbolizer(const std::string& compiler, const std::string& searchPath,
                            const fs::path& llvmParent) {
     std::vector<fs::path> folders;
     fs::path command = compiler.find_first_of("/\\") == std::string::npos
-                           ? onPath(compiler, searchPath)
+                           ? findOnPath(compiler, searchPath)
                            : fs::path(compiler);
     if (!compiler.empty() && !command.empty()) {
         std::error_code failed;

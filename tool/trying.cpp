@@ -182,12 +182,42 @@ void showWritten(const std::string& written) {
     std::cerr << '\n';
 }
 
-// The run as ./run builds the programs, optimised and unchecked: stopped after a few seconds and
-// past 10 MB of output, in case the fault made it loop or write without end.
+// What ./run says of a run that it stopped at a limit, or that left a process running; empty
+// for a run that ended by itself. What a program writes waits in a buffer until it is flushed
+// (std::endl flushes), so a program that is stopped loses what is still waiting there.
+std::string stoppedWords(const Outcome& outcome, const Command& command) {
+    const std::string lost =
+        "what it wrote last may be lost with it, if it was still waiting in a buffer";
+    switch (outcome.ending) {
+    case Ending::timedOut:
+        return "it was still running after " +
+               std::to_string(
+                   std::chrono::duration_cast<std::chrono::seconds>(command.timeout).count()) +
+               " seconds, so ./run stopped it; " + lost + ".";
+    case Ending::tooMuchOutput:
+        return "it wrote more than " + std::to_string(command.outputCap >> 20) +
+               " MB, so ./run stopped it; " + lost + ".";
+    case Ending::fileTooLarge:
+        return "it " + limitReached(outcome, command.limits) + ", so the system stopped it; " +
+               lost + ".";
+    case Ending::tooMuchMemory:
+    case Ending::tooManyProcesses:
+        return "it " + limitReached(outcome, command.limits) + ", so ./run stopped it; " + lost +
+               ".";
+    case Ending::childLeftRunning:
+        return "it " + limitReached(outcome, command.limits) + ", and ./run stopped that.";
+    case Ending::exited:
+    case Ending::crashed: break;
+    }
+    return "";
+}
+
+// The run as ./run builds the programs, optimised and unchecked: stopped after a few seconds,
+// past 10 MB of output or at another of a learner's limits, in case the fault made it loop or
+// write without end.
 void runUnchecked(const fs::path& program, const fs::path& input,
                   const std::vector<std::string>& arguments) {
-    Command command;
-    command.program = program;
+    Command command = learnersProgram(program);
     command.arguments = arguments;
     command.input = input;
     command.timeout = std::chrono::seconds(uncheckedSeconds);
@@ -200,22 +230,15 @@ void runUnchecked(const fs::path& program, const fs::path& input,
     }
     std::cerr << outcome.errors;
     showWritten(outcome.output);
-    // What a program writes waits in a buffer until it is flushed (std::endl flushes), so a
-    // program that is stopped loses what is still waiting there.
     const std::string lost =
         "what it wrote last may be lost with it, if it was still waiting in a buffer";
     switch (outcome.ending) {
     case Ending::timedOut:
-        say("it was still running after " + std::to_string(uncheckedSeconds) +
-            " seconds, so ./run stopped it; " + lost + ".");
-        break;
     case Ending::tooMuchOutput:
-#ifdef _WIN32
-        say("it wrote more than 10 MB, so ./run stopped it; " + lost + ".");
-#else
-        say("it crashed (the system stopped it with signal XFSZ); " + lost + ".");
-#endif
-        break;
+    case Ending::tooMuchMemory:
+    case Ending::fileTooLarge:
+    case Ending::tooManyProcesses:
+    case Ending::childLeftRunning: say(stoppedWords(outcome, command)); break;
     case Ending::crashed:
 #ifdef _WIN32
         say("it crashed (" + describe(outcome).substr(std::string("crashed (").size()) + "; " +
@@ -305,12 +328,12 @@ int runUndefined(const Trying& trying) {
     const std::vector<std::string> compiler = trying.recipe.words("command");
     const std::string symbolizer =
         findSymbolizer(compiler.empty() ? "" : compiler.front(), environmentValue("PATH"));
-    Command command;
-    command.program = folder / (name + suffix);
+    // Within the same limits as the unchecked run, a learner's.
+    Command command = learnersProgram(folder / (name + suffix));
     command.arguments = arguments;
     command.input = input;
-    command.timeout = std::chrono::hours(24);
-    command.outputCap = std::size_t{1} << 30;
+    command.timeout = std::chrono::seconds(uncheckedSeconds);
+    command.outputCap = std::size_t{10} << 20;
     if (!symbolizer.empty()) {
         // Without one, a report of clang's names no file and no line.
         for (const char* variable : {"ASAN_SYMBOLIZER_PATH", "UBSAN_SYMBOLIZER_PATH"}) {
@@ -333,6 +356,9 @@ int runUndefined(const Trying& trying) {
     const int status = shellStatus(outcome);
     showWritten(outcome.output);
     const std::string& report = outcome.errors;
+    if (const std::string stopped = stoppedWords(outcome, command); !stopped.empty()) {
+        say(stopped);
+    }
     if (!report.empty()) {
         if (full) {
             std::cerr << rule("the sanitizer's report") << report;

@@ -1,6 +1,8 @@
 // The verdict on a session of a task's check, from how its run ended and what it wrote, and the
 // check's own words: no compiler and no program run, only the runner's outcome as it would be.
+#include <chrono>
 #include <csignal>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,18 @@ lessons::Session session() {
 lessons::Outcome outcome(Ending ending, std::uint32_t code, std::string output,
                          std::string errors = "") {
     return {ending, code, std::move(output), std::move(errors)};
+}
+
+// A run stopped at the time limit after 3 seconds, busy (running, or waiting its turn for a
+// processor) for `busy` of them, `processor` on one.
+lessons::Outcome stoppedAfter(int processor, std::optional<int> busy) {
+    lessons::Outcome stopped = outcome(Ending::timedOut, 0, "");
+    stopped.time = std::chrono::milliseconds(3000);
+    stopped.processorTime = std::chrono::milliseconds(processor);
+    if (busy) {
+        stopped.busyTime = std::chrono::milliseconds(*busy);
+    }
+    return stopped;
 }
 
 lessons::Judging judging() {
@@ -54,9 +68,44 @@ TEST(ToolCheck, JudgesEachWayASessionCanGo) {
          "W:it was still running 3 seconds after its input ran out: most likely a loop that "
          "does not end at the end of input. What do its reads do when nothing more comes? (A "
          "read that fails stores nothing, and fails again at once.)"},
+        // A loop on a busy machine: little of the processor, but busy all the time.
+        {"still running, a loop that waits its turn", stoppedAfter(200, 2900),
+         Verdict::stillRunning,
+         "W:it was still running 3 seconds after its input ran out: most likely a loop that "
+         "does not end at the end of input. What do its reads do when nothing more comes? (A "
+         "read that fails stores nothing, and fails again at once.)"},
+        {"still running, waiting", stoppedAfter(40, 100), Verdict::stillRunning,
+         "W:it was still running 3 seconds after its input ran out, but had used the processor "
+         "for less than 0.1 seconds of them: it was waiting, not looping, most likely for a key "
+         "at the console (system(\"pause\"), say) or in a sleep."},
+        // Where the system tells only the processor time (Windows).
+        {"still running, waiting, by the processor time", stoppedAfter(300, std::nullopt),
+         Verdict::stillRunning,
+         "W:it was still running 3 seconds after its input ran out, but had used the processor "
+         "for less than 0.4 seconds of them: it was waiting, not looping, most likely for a key "
+         "at the console (system(\"pause\"), say) or in a sleep."},
         {"too much", outcome(Ending::tooMuchOutput, 0, "x"), Verdict::tooMuchOutput,
          "W:it wrote more than 1048576 bytes and was stopped: most likely a loop that does not "
          "end, at the end of input, say."},
+        {"too much memory", outcome(Ending::tooMuchMemory, 0, "Total"), Verdict::tooMuchMemory,
+         "W:it used more than 512 MB of memory and was stopped: most likely a loop that keeps "
+         "adding to a string or a vector, at the end of input, say."},
+        // Before the sanitizer's report, which AddressSanitizer writes at its memory limit.
+        {"too much memory, with AddressSanitizer",
+         outcome(Ending::tooMuchMemory, 1, "", "==7==AddressSanitizer: hard rss limit exhausted"),
+         Verdict::tooMuchMemory,
+         "W:it used more than 512 MB of memory and was stopped: most likely a loop that keeps "
+         "adding to a string or a vector, at the end of input, say."},
+        {"a file too large", outcome(Ending::fileTooLarge, 0, ""), Verdict::fileTooLarge,
+         "W:it tried to make a file larger than 64 MB and the system stopped it: most likely a "
+         "loop that keeps writing to a file."},
+        {"too many processes", outcome(Ending::tooManyProcesses, 0, ""), Verdict::tooManyProcesses,
+         "W:it had more than 32 processes running at once and was stopped: most likely a loop "
+         "that starts a program (with system or fork) again and again."},
+        {"a child left running", outcome(Ending::childLeftRunning, 0, "Total: 7\n"),
+         Verdict::leftRunning,
+         "W:it left a process it started still running after it ended, which was then stopped: "
+         "a program must wait for what it starts (system waits; after fork, waitpid does)."},
         // A sanitizer's report decides before the status or the output; the check shows how far
         // the program got, and leaves the report to the caller.
         {"sanitizer", outcome(Ending::exited, 1, "Total: 7\n", asan), Verdict::sanitizer,

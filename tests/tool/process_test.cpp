@@ -1,13 +1,19 @@
-// The process runner against a real child (child.cpp): what comes in, what goes out, and each
-// way a run can end. The same tests run on Linux and, cross-built, under Wine.
+// The process runner against a real child (child.cpp): what comes in, what goes out, each way a
+// run can end, each limit, and that nothing the child started is left running afterwards, the
+// tool interrupted included (through driver.cpp, a stand-in for the tool). The same tests run on
+// Linux and, cross-built, under Wine.
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -15,6 +21,21 @@
 
 #include "tool/process.h"
 #include "tool/visible.h"
+
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+#endif
 
 namespace {
 
@@ -28,6 +49,15 @@ constexpr std::uint32_t crashCode = 0xC0000005;  // EXCEPTION_ACCESS_VIOLATION
 const char* const suffix = "";
 constexpr std::uint32_t crashCode = SIGSEGV;
 #endif
+
+// The status that a shell gives for a crash: 128 and the signal, or on Windows the code itself.
+int onWindowsShell(int code) {
+#ifdef _WIN32
+    return code;
+#else
+    return 128 + code;
+#endif
+}
 
 // The child stands beside the test, in the folder that ctest runs it in.
 fs::path child() {
@@ -267,6 +297,465 @@ TEST(ToolProcess, WindowsCommandLinesQuoteAsCommandLineToArgvWReads) {
     for (const Case& one : cases) {
         EXPECT_EQ(lessons::windowsCommandLine(one.program, one.arguments), one.line);
     }
+}
+
+// Under Wine, where some of what Windows does is not there to be shown.
+bool underWine() {
+#ifdef _WIN32
+    const HMODULE ntdll = GetModuleHandleA("ntdll.dll");
+    return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+#else
+    return false;
+#endif
+}
+
+fs::path driver() {
+    return fs::current_path() / (std::string("lessons_test_driver") + suffix);
+}
+
+// A folder of its own for one case's marks (see child.cpp), empty.
+fs::path marksFor(std::string name) {
+    std::replace_if(
+        name.begin(), name.end(),
+        [](char c) { return std::isalnum(static_cast<unsigned char>(c)) == 0; }, '-');
+    const fs::path folder = fs::current_path() / "marks" / name;
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    return folder;
+}
+
+// The processes of the tree that have marked themselves.
+std::vector<unsigned long> marked(const fs::path& marks) {
+    std::vector<unsigned long> numbers;
+    std::error_code ignored;
+    for (const auto& entry : fs::directory_iterator(marks, ignored)) {
+        numbers.push_back(std::stoul(entry.path().filename().string()));
+    }
+    return numbers;
+}
+
+// The processes of a case's tree still running: on Linux every process whose arguments name the
+// case's folder, found in /proc whether it has marked itself or not; elsewhere those that have.
+std::vector<unsigned long> running(const fs::path& marks) {
+    std::vector<unsigned long> found;
+#ifdef __linux__
+    const std::string name = marks.string();
+    std::error_code ignored;
+    for (const auto& entry : fs::directory_iterator("/proc", ignored)) {
+        const std::string number = entry.path().filename().string();
+        if (number.find_first_not_of("0123456789") != std::string::npos) {
+            continue;
+        }
+        std::ifstream arguments(entry.path() / "cmdline", std::ios::binary);
+        if (std::string(std::istreambuf_iterator<char>(arguments), {}).find(name) ==
+            std::string::npos) {
+            continue;
+        }
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        std::getline(stat, line);
+        const std::size_t name_end = line.rfind(')');
+        if (name_end != std::string::npos && name_end + 2 < line.size() &&
+            line[name_end + 2] != 'Z' && line[name_end + 2] != 'X') {
+            found.push_back(std::stoul(number));
+        }
+    }
+#elif defined(_WIN32)
+    for (const unsigned long number : marked(marks)) {
+        if (const HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, number)) {
+            if (WaitForSingleObject(process, 0) == WAIT_TIMEOUT) {
+                found.push_back(number);
+            }
+            CloseHandle(process);
+        }
+    }
+#else
+    for (const unsigned long number : marked(marks)) {
+        if (kill(static_cast<pid_t>(number), 0) == 0) {
+            found.push_back(number);
+        }
+    }
+#endif
+    return found;
+}
+
+// The numbers of what is still running of the tree two seconds on; empty where it has ended.
+std::string runningTwoSecondsOn(const fs::path& marks) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    std::vector<unsigned long> left = running(marks);
+    while (!left.empty() && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        left = running(marks);
+    }
+    std::string numbers;
+    for (const unsigned long number : left) {
+        numbers += " " + std::to_string(number);
+    }
+    return numbers;
+}
+
+// The words for an ending: the limit's, where a limit was reached, else describe's.
+std::string wordsFor(const lessons::Outcome& outcome, const lessons::Limits& limits) {
+    const std::string limit = lessons::limitReached(outcome, limits);
+    return limit.empty() ? lessons::describe(outcome) : limit;
+}
+
+lessons::Limits withMemory(std::uint64_t megabytes) {
+    lessons::Limits limits = lessons::learnersLimits();
+    limits.memory = megabytes << 20;
+    return limits;
+}
+
+lessons::Limits withFileSize(std::uint64_t megabytes) {
+    lessons::Limits limits = lessons::learnersLimits();
+    limits.fileSize = megabytes << 20;
+    return limits;
+}
+
+// A child's job and its arguments, from words between blanks.
+std::vector<std::string> job(const std::string& words) {
+    std::istringstream split(words);
+    return {std::istream_iterator<std::string>(split), std::istream_iterator<std::string>()};
+}
+
+// Why this system cannot show the ending; empty where it can.
+std::string notShownHere(Ending ending, const std::vector<std::string>& job) {
+#ifdef _WIN32
+    if (ending == Ending::fileTooLarge) {
+        return "Windows has no limit on the size of a file";
+    }
+    if (underWine() && ending == Ending::tooManyProcesses) {
+        return "Wine's jobs do not limit the number of processes";
+    }
+    if (underWine() && ending == Ending::tooMuchMemory) {
+        return "Wine's jobs do not limit memory";
+    }
+#elif !defined(__linux__)
+    if (job.front() == "escape") {
+        return "only Linux's subreaper finds a process that has left its session";
+    }
+#endif
+    (void)ending;
+    (void)job;
+    return "";
+}
+
+TEST(ToolProcess, EndsEachRunWithItsWholeTreeAndTellsWhichLimitEndedIt) {
+    const lessons::Limits learner = lessons::learnersLimits();
+    const lessons::Limits none;  // a compiler's, or CMake's
+    const std::string timedOut = "was still running at the time limit, so it was stopped";
+    const std::string left = "left a process it started still running after it ended";
+    struct Case {
+        const char* what;
+        std::vector<std::string> job;  // its folder of marks follows
+        lessons::Limits limits;
+        Ending ending;  // stopped at the time limit after two seconds; else within ten
+        std::string words;
+        std::size_t marked;  // processes of the tree that must have marked themselves
+    };
+    const std::vector<Case> cases = {
+        {"a right program, within a learner's limits", job("exit 0"), learner, Ending::exited,
+         "exited with status 0", 0},
+        {"a loop", job("spin 60000"), learner, Ending::timedOut, timedOut, 1},
+        {"deaf to SIGINT, SIGTERM and SIGHUP", job("ignore 60000"), learner, Ending::timedOut,
+         timedOut, 1},
+        {"a child holding the output, a compiler's", job("leave 60000 hold"), none,
+         Ending::childLeftRunning, left, 2},
+        {"a child letting go of the output, a learner's", job("leave 60000 free"), learner,
+         Ending::childLeftRunning, left, 2},
+        {"a child letting go of the output, a compiler's: ended without a word",
+         job("leave 60000 free"), none, Ending::exited, "exited with status 0", 2},
+        {"a daemon: setsid and a double fork", job("escape 60000 0"), learner,
+         Ending::childLeftRunning, left, 2},
+        {"a daemon, and the program at the time limit", job("escape 60000 60000"), learner,
+         Ending::timedOut, timedOut, 2},
+        {"too many processes", job("processes 40 60000"), learner, Ending::tooManyProcesses,
+         "had more than 32 processes running at once", 2},
+        {"memory taken slowly", job("allocate 4000"), withMemory(200), Ending::tooMuchMemory,
+         "used more than 200 MB of memory", 1},
+        // The file beside the folder of marks.
+        {"a file too large", job("file @FILE@ 8388608"), withFileSize(1), Ending::fileTooLarge,
+         "tried to make a file larger than 1 MB", 0},
+        {"a flood of output", job("write 3000000000"), learner, Ending::tooMuchOutput,
+         "wrote more than the limit, so it was stopped", 0},
+    };
+    for (const Case& one : cases) {
+        if (const std::string why = notShownHere(one.ending, one.job); !why.empty()) {
+            std::cout << "[ SKIPPED  ] " << one.what << ": " << why << '\n';
+            continue;
+        }
+        const fs::path marks = marksFor(one.what);
+        lessons::Command command = childDoing(one.job);
+        std::replace(command.arguments.begin(), command.arguments.end(), std::string("@FILE@"),
+                     (marks.parent_path() / "big file").string());
+        command.arguments.push_back(marks.string());
+        command.input = writeFile(marks.parent_path() / "no input.txt", "");
+        command.limits = one.limits;
+        command.timeout = std::chrono::seconds(one.ending == Ending::timedOut ? 2 : 20);
+        const auto start = std::chrono::steady_clock::now();
+        const lessons::Outcome outcome = lessons::run(command);
+        const auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_EQ(outcome.ending, one.ending)
+            << one.what << ": " << lessons::describe(outcome) << "\n"
+            << outcome.errors.substr(0, 2000);
+        EXPECT_EQ(wordsFor(outcome, one.limits), one.words) << one.what;
+        EXPECT_LE(outcome.output.size() + outcome.errors.size(), command.outputCap) << one.what;
+        if (one.ending != Ending::timedOut) {
+            EXPECT_LT(took, std::chrono::seconds(10))
+                << one.what << ": it waited for the time limit";
+        }
+        EXPECT_GE(marked(marks).size(), one.marked) << one.what << ": the tree was not there";
+        EXPECT_EQ(runningTwoSecondsOn(marks), "") << one.what << ": still running";
+    }
+}
+
+TEST(ToolProcess, TellsALoopFromAProgramThatWaits) {
+    const fs::path marks = marksFor("loop or wait");
+    for (const char* job : {"spin", "sleep"}) {
+        lessons::Command command = childDoing({job, "60000", marks.string()});
+        command.timeout = std::chrono::seconds(1);
+        command.limits = lessons::learnersLimits();
+        const lessons::Outcome outcome = lessons::run(command);
+        ASSERT_EQ(outcome.ending, Ending::timedOut) << job;
+        if (underWine()) {
+            EXPECT_FALSE(outcome.processorTime.has_value()) << "Wine's jobs count no time";
+            continue;
+        }
+        ASSERT_TRUE(outcome.processorTime.has_value()) << job;
+        // A loop has the processor, or waits its turn for it, for most of its time, on a busy
+        // machine too; a sleep hardly. Only Linux tells the turns waited for.
+        const auto busy = outcome.busyTime ? *outcome.busyTime : *outcome.processorTime;
+        const bool looped = busy * 4 >= outcome.time;
+        EXPECT_EQ(looped, std::string(job) == "spin")
+            << job << ": busy for " << busy.count() << " ms (" << outcome.processorTime->count()
+            << " ms of the processor) in " << outcome.time.count() << " ms";
+#ifdef __linux__
+        EXPECT_TRUE(outcome.busyTime.has_value()) << job;
+#endif
+    }
+}
+
+TEST(ToolProcess, RunsAProgramWithTheLearnersTerminal) {
+    EXPECT_EQ(lessons::runAttended(child(), {"exit", "0"}), 0);
+    EXPECT_EQ(lessons::runAttended(child(), {"exit", "3"}), 3);
+    EXPECT_EQ(lessons::runAttended(child(), {"crash"}),
+              onWindowsShell(static_cast<int>(crashCode)));
+    // What it leaves behind ends with it, as in a captured run.
+    const fs::path marks = marksFor("attended");
+    lessons::Command command = lessons::learnersProgram(child());
+    command.arguments = {"leave", "60000", "free", marks.string()};
+    command.timeout = std::chrono::seconds(20);
+    const lessons::Outcome outcome = lessons::runAttended(command);
+    EXPECT_EQ(outcome.ending, Ending::childLeftRunning) << lessons::describe(outcome);
+    EXPECT_EQ(marked(marks).size(), 2U);
+    EXPECT_EQ(runningTwoSecondsOn(marks), "");
+}
+
+// The driver's own words, as it writes them: how the run ended, what it kept, its peak memory.
+struct Driven {
+    lessons::Outcome outcome;
+    std::string ended;
+    std::size_t kept = 0;
+    unsigned long long peak = 0;
+};
+
+Driven drive(const std::vector<std::string>& arguments) {
+    lessons::Command command;
+    command.program = driver();
+    command.arguments = arguments;
+    command.timeout = std::chrono::seconds(120);
+    Driven driven;
+    driven.outcome = lessons::run(command);
+    std::istringstream lines(lessons::withPlainLineEnds(driven.outcome.output));
+    std::getline(lines, driven.ended);
+    std::string word;
+    lines >> word >> driven.kept >> word >> driven.peak;
+    return driven;
+}
+
+TEST(ToolProcess, StaysSmallWhileAProgramFloodsItsOutput) {
+    struct Case {
+        unsigned long long cap;   // bytes
+        unsigned long long most;  // megabytes that the driver may reach
+    };
+    const Case cases[] = {
+        {10ULL << 20, 100},  // a learner's, as a check and ./run --try have it
+        // Past a power of two, where a text grown by doubling would move into twice the room
+        // and hold what it has twice over, 128 MB and more: the cap, and some room to run in.
+        {72ULL << 20, 72 + 30},
+    };
+    for (const Case& one : cases) {
+        const std::string cap = std::to_string(one.cap);
+        const Driven driven = drive({"--cap", cap, child().string(), "write", "4000000000"});
+        ASSERT_EQ(driven.ended, "wrote more than the limit, so it was stopped")
+            << driven.outcome.output << driven.outcome.errors;
+        EXPECT_EQ(driven.kept, one.cap);
+        EXPECT_LT(driven.peak, one.most) << "megabytes, with a cap of " << cap << " bytes";
+    }
+}
+
+#ifndef _WIN32
+
+// Starts the driver with its standard output and error to files; gives its process number.
+pid_t startDriver(const std::vector<std::string>& arguments, const fs::path& output,
+                  const fs::path& errors) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errors.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::vector<std::string> words = {driver().string()};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+    pid_t started = 0;
+    const int error = posix_spawn(&started, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return error == 0 ? started : -1;
+}
+
+std::string readWhole(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void interruptTheTool() {
+    struct Case {
+        const char* what;
+        std::vector<std::string> options;  // the driver's
+        std::vector<std::string> job;      // its folder of marks follows
+        std::size_t marked;                // processes to wait for before the signal
+        int signal;
+        int status;  // -1: the driver ended by the signal, as the tool must; else its status
+        std::string errors;
+    };
+    const std::vector<Case> cases = {
+        {"Ctrl-C during a check, the program deaf to it",
+         {},
+         {"ignore", "60000"},
+         1,
+         SIGINT,
+         -1,
+         ""},
+        {"the terminal closed during a check, with a daemon running",
+         {},
+         {"escape", "60000", "60000"},
+         2,
+         SIGHUP,
+         -1,
+         ""},
+        {"SIGTERM, with a program that runs others",
+         {},
+         {"processes", "3", "60000"},
+         4,
+         SIGTERM,
+         -1,
+         ""},
+        {"Ctrl-C while watching: status 0 after a line end",
+         {"--quiet"},
+         {"ignore", "60000"},
+         1,
+         SIGINT,
+         0,
+         "\n"},
+        {"Ctrl-C during a run with the terminal",
+         {"--attended"},
+         {"ignore", "60000"},
+         1,
+         SIGINT,
+         -1,
+         ""},
+        {"the terminal closed during a run with it, with a daemon running",
+         {"--attended"},
+         {"escape", "60000", "60000"},
+         2,
+         SIGHUP,
+         -1,
+         ""},
+    };
+    for (const Case& one : cases) {
+        const fs::path marks = marksFor(one.what);
+        std::vector<std::string> arguments = one.options;
+        arguments.push_back(child().string());
+        arguments.insert(arguments.end(), one.job.begin(), one.job.end());
+        arguments.push_back(marks.string());
+        const pid_t started = startDriver(arguments, marks.parent_path() / "driver output.txt",
+                                          marks.parent_path() / "driver errors.txt");
+        ASSERT_GT(started, 0) << one.what;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (marked(marks).size() < one.marked && std::chrono::steady_clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        EXPECT_EQ(marked(marks).size(), one.marked) << one.what << ": the tree was not there";
+        kill(started, one.signal);
+        int status = 0;
+        while (waitpid(started, &status, 0) < 0 && errno == EINTR) {
+        }
+        if (one.status < 0) {
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == one.signal)
+                << one.what << ": status " << status;
+        } else {
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == one.status)
+                << one.what << ": status " << status;
+        }
+        EXPECT_EQ(readWhole(marks.parent_path() / "driver errors.txt"), one.errors) << one.what;
+        EXPECT_EQ(runningTwoSecondsOn(marks), "") << one.what << ": still running";
+    }
+}
+
+#else
+
+// On Windows the tool's end ends its jobs, and with them every process it ran, however the tool
+// ends: by its console's handler at Ctrl-Break, or, killed outright, by the system, which closes
+// its handles, each job's last. Ctrl-C reaches a program only through a console it shares with
+// the one who presses it, which a test cannot stand in for.
+void interruptTheTool() {
+    struct Case {
+        const char* what;
+        bool killed;  // else Ctrl-Break
+    };
+    const Case cases[] = {{"the tool killed outright", true}, {"Ctrl-Break", false}};
+    for (const Case& one : cases) {
+        if (!one.killed && underWine()) {
+            std::cout << "[ SKIPPED  ] " << one.what
+                      << ": Wine hands no console's event to a program started without one\n";
+            continue;
+        }
+        const fs::path marks = marksFor(one.what);
+        std::wstring line = (L"\"" + driver().wstring() + L"\" \"" + child().wstring() +
+                             L"\" processes 3 60000 \"" + marks.wstring() + L"\"");
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION started{};
+        ASSERT_TRUE(CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE,
+                                   CREATE_NEW_PROCESS_GROUP, nullptr, nullptr, &startup, &started))
+            << one.what;
+        CloseHandle(started.hThread);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (marked(marks).size() < 4 && std::chrono::steady_clock::now() < until) {
+            Sleep(20);
+        }
+        EXPECT_EQ(marked(marks).size(), 4U) << one.what << ": the tree was not there";
+        if (one.killed) {
+            TerminateProcess(started.hProcess, 9);
+        } else {
+            GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, started.dwProcessId);
+        }
+        EXPECT_EQ(WaitForSingleObject(started.hProcess, 20'000), WAIT_OBJECT_0) << one.what;
+        CloseHandle(started.hProcess);
+        EXPECT_EQ(runningTwoSecondsOn(marks), "") << one.what << ": still running";
+    }
+}
+
+#endif
+
+TEST(ToolProcess, EndsTheTreeWhenTheToolIsInterrupted) {
+    interruptTheTool();
 }
 
 }  // namespace
