@@ -148,6 +148,7 @@ Outcome runSession(const CheckInput& input, const fs::path& program, const Sessi
     command.input = inputFile;
     command.folder = folder;
     command.timeout = input.timeout;
+    command.limits.processor = input.processor;
     command.outputCap = tooMuch - 1;  // stopped once it has written tooMuch bytes
     command.environment = {
         // LeakSanitizer is left at each system's default: on for Linux, off for macOS.
@@ -262,10 +263,11 @@ Judged judgeSession(const Session& session, std::size_t number, const Outcome& o
     } else if (outcome.ending == Ending::timedOut) {
         judged.verdict = Verdict::stillRunning;
         view = {heading,
-                {true, "it was still running " + judging.seconds +
-                           " seconds after its input ran out: most likely a loop that does not "
-                           "end at the end of input. What do its reads do when nothing more "
-                           "comes? (A read that fails stores nothing, and fails again at once.)"}};
+                {true,
+                 "it was still running, and busy, long after its input ran out: most "
+                 "likely a loop that does not end at the end of input. What do its reads "
+                 "do when nothing more comes? (A read at the end of input stores nothing, "
+                 "and every read after it fails at once.)"}};
     } else if (outcome.ending == Ending::tooMuchOutput ||
                outcome.output.size() >= judging.tooMuch) {
         judged.verdict = Verdict::tooMuchOutput;
@@ -381,7 +383,7 @@ CheckResult checkCopy(const CheckInput& input) {
 
     Judging judging;
     judging.sessions = task.sessions.size();
-    judging.seconds = std::to_string(input.timeout.count() / 1000);
+    judging.seconds = std::to_string(input.timeout.count());
     judging.full = input.full;
     judging.copyName = utf8(pathOf(input.copyName).filename());
 #ifdef _WIN32

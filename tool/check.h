@@ -59,7 +59,7 @@ struct Judged {
 
 struct Judging {
     std::size_t sessions = 1;       // how many the task has
-    std::string seconds = "3";      // the time limit, in words
+    std::string seconds = "10";     // the time limit, in words
     std::size_t tooMuch = 1 << 20;  // bytes of output that stop a program
     bool full = false;
     std::string copyName;  // the copy's file name, which a leak's report names
@@ -92,7 +92,10 @@ struct CheckInput {
     // learner's check includes them as a system header, which keeps such warnings to itself.
     bool driversAsTheyAre = false;
     bool full = false;
-    std::chrono::milliseconds timeout{3000};
+    // A session stops after 3 seconds on the processor, which a loop reaches however busy the
+    // machine, or 10 seconds in all, for a program that only waits.
+    std::chrono::seconds processor{3};
+    std::chrono::seconds timeout{10};
     // More for the sessions' environment (the symbolizer that a report of clang's needs).
     std::vector<std::pair<std::string, std::optional<std::string>>> environment;
 };

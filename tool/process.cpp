@@ -649,7 +649,8 @@ std::chrono::milliseconds since(std::chrono::steady_clock::time_point start) {
 // Waits for the process to end, the time to run out, the event to be set (the output's cap),
 // or the job to tell of a limit; gives the runner's ending, or none where it ended by itself.
 std::optional<Ending> waitFor(HANDLE process, HANDLE overflow, const Job& job,
-                              std::chrono::steady_clock::time_point deadline) {
+                              std::chrono::steady_clock::time_point deadline,
+                              std::chrono::seconds processor) {
     const HANDLE waited[] = {process, overflow};
     const DWORD count = overflow != nullptr ? 2 : 1;
     while (true) {
@@ -669,6 +670,11 @@ std::optional<Ending> waitFor(HANDLE process, HANDLE overflow, const Job& job,
         }
         if (const std::optional<Ending> limit = limitReported(job)) {
             return limit;
+        }
+        if (processor.count() > 0) {
+            if (const auto used = processorTimeOf(job); used && *used >= processor) {
+                return Ending::timedOut;
+            }
         }
     }
 }
@@ -690,7 +696,7 @@ Outcome attend(const Command& command, bool leaveInterruptToIt) {
     }
     Outcome outcome;
     const std::optional<Ending> stopped =
-        waitFor(process.get(), nullptr, job, started + command.timeout);
+        waitFor(process.get(), nullptr, job, started + command.timeout, command.limits.processor);
     if (leaveInterruptToIt) {
         SetConsoleCtrlHandler(nullptr, FALSE);
     }
@@ -754,8 +760,8 @@ Outcome run(const Command& command) {
         fail("cannot start a thread to read " + utf8(command.program));
     }
 
-    const std::optional<Ending> stopped =
-        waitFor(process.get(), overflow.get(), job, started + command.timeout);
+    const std::optional<Ending> stopped = waitFor(
+        process.get(), overflow.get(), job, started + command.timeout, command.limits.processor);
     outcome.time = since(started);
     bool left = false;
     if (!stopped) {
@@ -1337,6 +1343,22 @@ void lower(int resource, std::uint64_t value) {
     if (spawn.limits.fileSize > 0) {
         lower(RLIMIT_FSIZE, spawn.limits.fileSize);
     }
+    if (spawn.limits.processor.count() > 0) {
+        // SIGXCPU at the limit, which the runner tells as the time limit; at its default, so
+        // that the system stops the program there.
+        // The hard limit a second later, so that SIGXCPU comes before the system's SIGKILL.
+        sigaction(SIGXCPU, &plain, nullptr);
+        struct rlimit cpu {};
+        if (getrlimit(RLIMIT_CPU, &cpu) == 0) {
+            const auto seconds = static_cast<rlim_t>(spawn.limits.processor.count());
+            if (cpu.rlim_max == RLIM_INFINITY || cpu.rlim_max > seconds) {
+                cpu.rlim_cur = seconds;
+                cpu.rlim_max = cpu.rlim_max == RLIM_INFINITY ? seconds + 1
+                                                             : std::min(cpu.rlim_max, seconds + 1);
+                setrlimit(RLIMIT_CPU, &cpu);
+            }
+        }
+    }
     if (spawn.limits.memory > 0 && !spawn.sanitized) {
         // A bound on any one request: what it holds is watched (see Watch), and the address
         // space has room besides for what is reserved and never used (the stacks, the code).
@@ -1492,8 +1514,9 @@ void settle(Outcome& outcome, const Ended& ended, const Limits& limits,
     }
     if (WIFSIGNALED(ended.status)) {
         const int signal = WTERMSIG(ended.status);
-        outcome.ending =
-            signal == SIGXFSZ && limits.fileSize > 0 ? Ending::fileTooLarge : Ending::crashed;
+        outcome.ending = signal == SIGXFSZ && limits.fileSize > 0            ? Ending::fileTooLarge
+                         : signal == SIGXCPU && limits.processor.count() > 0 ? Ending::timedOut
+                                                                             : Ending::crashed;
         outcome.code = static_cast<std::uint32_t>(signal);
     } else {
         outcome.code = static_cast<std::uint32_t>(WEXITSTATUS(ended.status));

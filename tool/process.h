@@ -36,6 +36,11 @@ struct Limits {
     // still running when it ends is then an ending of its own too. 0: none.
     std::size_t processes = 0;
     bool coreFiles = true;  // false: a crash writes no core file
+    // Time on the processor that the program may use (POSIX: each of its processes, by
+    // RLIMIT_CPU; Windows: its job, all told); past it, it is stopped as at the timeout. A loop
+    // reaches it however busy the machine, while a program that is only slow to be given the
+    // processor (a sanitizer writing its report on a loaded machine, say) does not. 0: none.
+    std::chrono::seconds processor{0};
 };
 
 // The limits of a learner's program, wherever it runs: a task's check and ./run --try share them.

@@ -31,7 +31,7 @@ lessons::Outcome outcome(Ending ending, std::uint32_t code, std::string output,
 // processor) for `busy` of them, `processor` on one.
 lessons::Outcome stoppedAfter(int processor, std::optional<int> busy) {
     lessons::Outcome stopped = outcome(Ending::timedOut, 0, "");
-    stopped.time = std::chrono::milliseconds(3000);
+    stopped.time = std::chrono::milliseconds(10000);
     stopped.processorTime = std::chrono::milliseconds(processor);
     if (busy) {
         stopped.busyTime = std::chrono::milliseconds(*busy);
@@ -65,23 +65,23 @@ TEST(ToolCheck, JudgesEachWayASessionCanGo) {
         {"right", outcome(Ending::exited, 0, "Total: 7\n"), Verdict::passes, ""},
         {"CRLF line ends", outcome(Ending::exited, 0, "Total: 7\r\n"), Verdict::passes, ""},
         {"still running", outcome(Ending::timedOut, 0, ""), Verdict::stillRunning,
-         "W:it was still running 3 seconds after its input ran out: most likely a loop that "
-         "does not end at the end of input. What do its reads do when nothing more comes? (A "
-         "read that fails stores nothing, and fails again at once.)"},
+         "W:it was still running, and busy, long after its input ran out: most likely a loop "
+         "that does not end at the end of input. What do its reads do when nothing more comes? "
+         "(A read at the end of input stores nothing, and every read after it fails at once.)"},
         // A loop on a busy machine: little of the processor, but busy all the time.
-        {"still running, a loop that waits its turn", stoppedAfter(200, 2900),
+        {"still running, a loop that waits its turn", stoppedAfter(200, 9700),
          Verdict::stillRunning,
-         "W:it was still running 3 seconds after its input ran out: most likely a loop that "
-         "does not end at the end of input. What do its reads do when nothing more comes? (A "
-         "read that fails stores nothing, and fails again at once.)"},
-        {"still running, waiting", stoppedAfter(40, 100), Verdict::stillRunning,
-         "W:it was still running 3 seconds after its input ran out, but had used the processor "
+         "W:it was still running, and busy, long after its input ran out: most likely a loop "
+         "that does not end at the end of input. What do its reads do when nothing more comes? "
+         "(A read at the end of input stores nothing, and every read after it fails at once.)"},
+        {"still running, waiting", stoppedAfter(40, 300), Verdict::stillRunning,
+         "W:it was still running 10 seconds after its input ran out, but had used the processor "
          "for less than 0.1 seconds of them: it was waiting, not looping, most likely for a key "
          "at the console (system(\"pause\"), say) or in a sleep."},
         // Where the system tells only the processor time (Windows).
         {"still running, waiting, by the processor time", stoppedAfter(300, std::nullopt),
          Verdict::stillRunning,
-         "W:it was still running 3 seconds after its input ran out, but had used the processor "
+         "W:it was still running 10 seconds after its input ran out, but had used the processor "
          "for less than 0.4 seconds of them: it was waiting, not looping, most likely for a key "
          "at the console (system(\"pause\"), say) or in a sleep."},
         {"too much", outcome(Ending::tooMuchOutput, 0, "x"), Verdict::tooMuchOutput,

@@ -535,6 +535,32 @@ TEST(ToolProcess, TellsALoopFromAProgramThatWaits) {
     }
 }
 
+// A loop is stopped at the processor time it may use, which a slow machine does not shorten, and
+// long before the time in all; a program that waits is stopped by the time in all.
+TEST(ToolProcess, StopsALoopAtTheProcessorTimeItMayUse) {
+    if (underWine()) {
+        GTEST_SKIP() << "Wine's jobs count no processor time";
+    }
+    const fs::path marks = marksFor("processor time");
+    for (const char* job : {"spin", "sleep"}) {
+        lessons::Command command = childDoing({job, "60000", marks.string()});
+        command.limits.processor = std::chrono::seconds(1);
+        command.timeout =
+            std::string(job) == "spin" ? std::chrono::seconds(20) : std::chrono::seconds(2);
+        const auto start = std::chrono::steady_clock::now();
+        const lessons::Outcome outcome = lessons::run(command);
+        EXPECT_EQ(outcome.ending, Ending::timedOut) << job;
+        ASSERT_TRUE(outcome.processorTime.has_value()) << job;
+        if (std::string(job) == "spin") {
+            EXPECT_GE(outcome.processorTime->count(), 900) << "stopped before its second";
+            EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15))
+                << "not stopped by its processor time";
+        } else {
+            EXPECT_LT(outcome.processorTime->count(), 500) << "a sleep that worked";
+        }
+    }
+}
+
 TEST(ToolProcess, RunsAProgramWithTheLearnersTerminal) {
     EXPECT_EQ(lessons::runAttended(child(), {"exit", "0"}), 0);
     EXPECT_EQ(lessons::runAttended(child(), {"exit", "3"}), 3);
