@@ -26,8 +26,7 @@ bool succeeded(const Outcome& outcome) {
 }
 
 std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return readTextIfThere(path).value_or("");
 }
 
 void writeFile(const fs::path& path, const std::string& text) {
@@ -394,20 +393,6 @@ std::string builtFrom(const std::vector<std::string>& command, const std::string
     }
     return from + '\n' + text;
 }
-
-namespace {
-
-bool newerThan(const fs::path& file, const fs::path& than) {
-    std::error_code error;
-    const auto time = fs::last_write_time(file, error);
-    if (error) {
-        return false;
-    }
-    const auto other = fs::last_write_time(than, error);
-    return !error && time > other;
-}
-
-}  // namespace
 
 bool upToDate(const fs::path& program, const fs::path& recipe, const std::string& from) {
     std::error_code error;

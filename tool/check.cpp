@@ -48,27 +48,6 @@ void keepText(const fs::path& file, const std::string& text) {
     }
 }
 
-// A folder of the check's own for the sessions' runs, gone when the check ends: a program that
-// writes, or deletes, files where it runs touches nothing of the learner's or the tool's.
-class RunFolder {
-public:
-    explicit RunFolder(fs::path path) : path_(std::move(path)) {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-        fs::create_directories(path_);
-    }
-    RunFolder(const RunFolder&) = delete;
-    RunFolder& operator=(const RunFolder&) = delete;
-    ~RunFolder() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
 // The copy as compiled: the program, where it compiled (with the drivers, where the task has
 // them), and the messages the learner sees.
 struct Built {
@@ -389,7 +368,9 @@ CheckResult checkCopy(const CheckInput& input) {
 #ifdef _WIN32
     judging.windows = true;
 #endif
-    const RunFolder runs(input.work / "runs");
+    // The sessions run in a folder of their own, gone when the check ends: a program that
+    // writes, or deletes, files where it runs touches nothing of the learner's or the tool's.
+    const ScratchFolder runs(input.work / "runs");
     const fs::path folder = runs.path() / "here";
     for (std::size_t i = 0; i < task.sessions.size(); ++i) {
         const Session& session = task.sessions[i];

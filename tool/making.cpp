@@ -373,16 +373,6 @@ int resetTask(const Making& making) {
     return 0;
 }
 
-bool newer(const fs::path& file, const fs::path& than) {
-    std::error_code error;
-    const auto time = fs::last_write_time(file, error);
-    if (error) {
-        return false;
-    }
-    const auto other = fs::last_write_time(than, error);
-    return !error && time > other;
-}
-
 // The symbolizer that `find` finds, kept in the tree, since looking for it takes a good part of a
 // check that finds the copy compiled already. What is kept stands while the recipe, the PATH and
 // the folders it was looked for in (the PATH's, and /usr/lib for llvm-N) are older than it, and
@@ -391,12 +381,12 @@ std::string symbolizerKept(const Making& making, const std::function<std::string
     const fs::path kept = making.tree.tree / "messages" / "symbolizer.txt";
     const std::string path = searchPath();
     if (const std::optional<std::string> text = readTextIfThere(kept);
-        text && newer(kept, making.recipe.file)) {
+        text && newerThan(kept, making.recipe.file)) {
         const std::vector<std::string_view> lines = linesOf(*text);
         bool fresh = lines.size() == 2 && lines[0] == path;
         std::istringstream folders(path + pathSeparator + "/usr/lib");
         for (std::string folder; fresh && std::getline(folders, folder, pathSeparator);) {
-            fresh = folder.empty() || !newer(folder, kept);
+            fresh = folder.empty() || !newerThan(folder, kept);
         }
         std::error_code error;
         if (fresh && (lines[1].empty() || fs::is_regular_file(std::string(lines[1]), error))) {

@@ -196,6 +196,30 @@ bool renameWithoutReplacing(const fs::path& file, const fs::path& to) {
 #endif
 }
 
+bool newerThan(const fs::path& file, const fs::path& than) {
+    std::error_code error;
+    const auto time = fs::last_write_time(file, error);
+    if (error) {
+        return false;
+    }
+    const auto other = fs::last_write_time(than, error);
+    return !error && time > other;
+}
+
+ScratchFolder::ScratchFolder(fs::path path) : path_(std::move(path)) {
+    std::error_code error;
+    fs::remove_all(path_, error);
+    fs::create_directories(path_, error);
+    if (error) {
+        fail("make the folder", path_, error);
+    }
+}
+
+ScratchFolder::~ScratchFolder() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+}
+
 #ifdef _WIN32
 
 FileLock::FileLock(const fs::path& file, const std::function<void()>& waiting) {

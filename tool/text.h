@@ -38,6 +38,24 @@ void writeTextSafely(const std::filesystem::path& file, std::string_view text);
 // `to` is taken; throws a Failure where the rename fails for another reason.
 bool renameWithoutReplacing(const std::filesystem::path& file, const std::filesystem::path& to);
 
+// True where `file` was last written after `than`; false where either is not there.
+bool newerThan(const std::filesystem::path& file, const std::filesystem::path& than);
+
+// A folder of a job's own in the build tree, empty when it begins and gone when it ends: a
+// program run there touches nothing of the learner's or the tool's, and leaves nothing behind.
+// (Never the system's temporary folder, which a learner's TMPDIR may name wrongly.)
+class ScratchFolder {
+public:
+    explicit ScratchFolder(std::filesystem::path path);
+    ~ScratchFolder();
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
 // A lock on a file: while one lives, no other run of the tool holds a lock on the same file, so
 // that two runs at once on the same task take turns instead of spoiling each other's files. Where
 // another run holds it, `waiting` is called once, and then the lock is waited for. The system

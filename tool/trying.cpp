@@ -149,27 +149,6 @@ void say(const std::string& words) {
     std::cerr << said(words);
 }
 
-// A folder of its own for one run's files, in the build tree (never the system's temporary
-// folder, which TMPDIR may name wrongly), gone when the run ends.
-class WorkFolder {
-public:
-    explicit WorkFolder(fs::path path) : path_(std::move(path)) {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-        fs::create_directories(path_);
-    }
-    WorkFolder(const WorkFolder&) = delete;
-    WorkFolder& operator=(const WorkFolder&) = delete;
-    ~WorkFolder() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
 // What a run wrote, then a line end of ./run's own (a blank line, or the end of a last line that
 // has none); "(nothing)" where it wrote nothing, so that an empty run is seen.
 void showWritten(const std::string& written) {
@@ -299,7 +278,7 @@ int runUndefined(const Trying& trying) {
     const std::string& lesson = trying.lesson;
     const std::vector<std::string>& arguments = trying.arguments;
     const std::string suffix = trying.recipe.word("suffix");
-    const WorkFolder work(folder / "run");
+    const ScratchFolder work(folder / "run");
     // Both runs get the same input, read once; at a terminal, typed before the first run.
     const fs::path input = work.path() / "input";
     const std::string& experimentInput = trying.input;
