@@ -234,11 +234,25 @@ std::vector<std::string> buildCommand(const fs::path& tree, const std::string& t
     return {tool, "-C", utf8(tree), target};
 }
 
+namespace {
+
+// The build tool keeps the tree's own records (what it built, and from what): two runs of it at
+// once in one tree would spoil them, so two runs of ./run take turns at it.
+FileLock lockTree(const Tree& tree) {
+    return FileLock(tree.tree / "lessons.lock", [&tree] {
+        std::cerr << said("another ./run is building in build/" + tree.preset +
+                          " now; this one waits until it is done...");
+    });
+}
+
+}  // namespace
+
 Tree prepare(const fs::path& root, const std::string& preset) {
     Tree tree{root, root / "build" / preset, preset};
     if (!onPath("cmake")) {
         needTools();
     }
+    const FileLock lock = lockTree(tree);
     if (!fs::exists(tree.tree / "build.ninja")) {
         needTools();
         std::vector<std::string> command = {"cmake", "--preset", preset};
@@ -275,6 +289,7 @@ Compiled compileTarget(const Tree& tree, const std::string& target, const fs::pa
     const std::vector<std::string> words = buildCommand(tree.tree, target);
     Command command = toolCommand(words.front(), {words.begin() + 1, words.end()});
     command.environment = {{"LC_ALL", "C"}};
+    const FileLock lock = lockTree(tree);
     const Outcome outcome = run(command);
     const std::string log = whatItSaid(outcome);
 
@@ -407,6 +422,12 @@ Compiled compileFile(const Recipe& recipe, Flavour flavour, const fs::path& fold
                      const std::vector<std::string>& extra) {
     const fs::path saved = fs::path(program) += ".messages";
     const fs::path built = fs::path(program) += ".built";
+    // Two runs of ./run at once on the same program take turns: one builds, the other finds it
+    // built.
+    const FileLock lock(fs::path(program) += ".lock", [&program] {
+        std::cerr << said("another ./run is building " + utf8(program.filename()) +
+                          " now; this one waits until it is done...");
+    });
     const std::vector<std::string> words =
         compileCommand(recipe, flavour, source, utf8(program), extra);
     const std::string from = builtFrom(words, readText(folder / pathOf(source)));

@@ -562,6 +562,16 @@ int makeTask(const fs::path& root, const std::vector<std::string>& arguments) {
                         itemOf(*task, program, source),
                         tree.tree / "tasks" / program.name / id,
                         readTaskOptions({arguments.begin() + 2, arguments.end()})};
+    // A task whose table is not whole (no session but the sample, say) would pass any copy:
+    // the teacher hears of it, and no check is made.
+    std::optional<std::vector<std::string>> drivers;
+    if (const auto file = driversOf(root, *task)) {
+        drivers = driverNames(readText(*file));
+    }
+    if (const std::vector<std::string> problems = taskProblems(*task, drivers); !problems.empty()) {
+        throw Failure(table.file + ":" + std::to_string(task->line) + ": " + problems.front() +
+                      " Mend the table; until then the task cannot be checked.");
+    }
     const std::string& action = making.options.action;
     const bool copyThere = fs::is_regular_file(root / pathOf(making.item.copy));
     if (staleStops(making.item, action, copyThere)) {

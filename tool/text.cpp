@@ -34,16 +34,20 @@ std::error_code lastError() {
     throw Failure("cannot " + doing + " " + utf8(file) + ": " + troubleWith(why));
 }
 
+// This run of the tool's process number, which no other run at the same moment has.
+std::string processNumber() {
+#ifdef _WIN32
+    return std::to_string(GetCurrentProcessId());
+#else
+    return std::to_string(getpid());
+#endif
+}
+
 // A name beside `file` that no other run of the tool picks at the same moment.
 fs::path besideName(const fs::path& file) {
     static std::atomic<unsigned> count{0};
-#ifdef _WIN32
-    const unsigned long process = GetCurrentProcessId();
-#else
-    const long process = static_cast<long>(getpid());
-#endif
     fs::path fresh = file;
-    fresh += ".new-" + std::to_string(process) + "-" + std::to_string(count++);
+    fresh += ".new-" + processNumber() + "-" + std::to_string(count++);
     return fresh;
 }
 
@@ -206,7 +210,7 @@ bool newerThan(const fs::path& file, const fs::path& than) {
     return !error && time > other;
 }
 
-ScratchFolder::ScratchFolder(fs::path path) : path_(std::move(path)) {
+ScratchFolder::ScratchFolder(fs::path path) : path_(std::move(path += "-" + processNumber())) {
     std::error_code error;
     fs::remove_all(path_, error);
     fs::create_directories(path_, error);

@@ -41,9 +41,10 @@ bool renameWithoutReplacing(const std::filesystem::path& file, const std::filesy
 // True where `file` was last written after `than`; false where either is not there.
 bool newerThan(const std::filesystem::path& file, const std::filesystem::path& than);
 
-// A folder of a job's own in the build tree, empty when it begins and gone when it ends: a
-// program run there touches nothing of the learner's or the tool's, and leaves nothing behind.
-// (Never the system's temporary folder, which a learner's TMPDIR may name wrongly.)
+// A folder of a job's own in the build tree, `path` and this run's process number, empty when
+// it begins and gone when it ends: a program run there touches nothing of the learner's or the
+// tool's, or of another run's, and leaves nothing behind. (Never the system's temporary folder,
+// which a learner's TMPDIR may name wrongly.)
 class ScratchFolder {
 public:
     explicit ScratchFolder(std::filesystem::path path);
