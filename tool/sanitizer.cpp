@@ -2,6 +2,7 @@
 
 #include "paths.h"
 #include "process.h"
+#include "text.h"
 
 #include <algorithm>
 #include <cctype>
@@ -18,17 +19,6 @@
 namespace lessons {
 namespace fs = std::filesystem;
 namespace {
-
-// The report's lines, without their line ends; a last line without one still counts.
-std::vector<std::string_view> linesOf(std::string_view text) {
-    std::vector<std::string_view> lines;
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        lines.push_back(text.substr(0, end));
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    }
-    return lines;
-}
 
 bool startsWith(std::string_view text, std::string_view start) {
     return text.substr(0, start.size()) == start;
