@@ -936,6 +936,7 @@ struct ProcessEntry {
     pid_t parent = 0;
     char state = '?';
     std::uint64_t residentPages = 0;
+    bool symbolizer = false;  // see symbolizerAlone
 };
 
 // A decimal number at `at`, which moves past it.
@@ -975,6 +976,13 @@ bool readEntry(int proc, const char* name, ProcessEntry& entry) {
     }
     if (at == text.data() || end - at < 4) {
         return false;
+    }
+    const char* open = static_cast<const char*>(std::memchr(text.data(), '(', size));
+    if (open != nullptr) {
+        const std::string_view program(open + 1, static_cast<std::size_t>(at - 1 - (open + 1)));
+        // Its name cut at 15 characters: llvm-symbolizer-16 too is "llvm-symbolizer".
+        entry.symbolizer = program.substr(0, 15) == "llvm-symbolizer" ||
+                           program == "addr2line" || program == "atos";
     }
     const char* field = name;
     entry.pid = static_cast<pid_t>(number(field, name + length));
@@ -1063,9 +1071,29 @@ bool childRunning(pid_t except) {
     const pid_t self = getpid();
     bool running = false;
     eachProcess([&](const ProcessEntry& entry) {
-        running = running || (entry.parent == self && entry.pid != except && !gone(entry));
+        running = running || (entry.parent == self && entry.pid != except && !gone(entry) &&
+                              !entry.symbolizer);
     });
     return running;
+}
+
+// The sanitizers' runtime starts a symbolizer to name the lines of a report and does not wait
+// for it: it ends by itself soon after the program, whose end closes its input, and holds the
+// program's standard error until then. It is not the learner's. True while such a one is all that
+// is left of the run, however long a busy machine keeps it from ending.
+bool symbolizerAlone(pid_t program) {
+    if (!adopting.load()) {
+        return false;
+    }
+    const pid_t self = getpid();
+    bool symbolizer = false;
+    bool other = false;
+    eachProcess([&](const ProcessEntry& entry) {
+        if (entry.parent == self && entry.pid != program && !gone(entry)) {
+            (entry.symbolizer ? symbolizer : other) = true;
+        }
+    });
+    return symbolizer && !other;
 }
 
 // What the run's tree holds now: on Linux the tool's descendants, runs being one at a time.
@@ -1128,6 +1156,14 @@ std::optional<std::chrono::milliseconds> busyTimeOf(pid_t pid) {
     }
     return std::chrono::duration_cast<std::chrono::milliseconds>(
         std::chrono::nanoseconds(running + waiting));
+}
+
+#else
+
+// Elsewhere no process is adopted, and a symbolizer still holding the output is not told from
+// a child of the learner's.
+bool symbolizerAlone(pid_t) {
+    return false;
 }
 
 #endif  // __linux__
@@ -1545,12 +1581,40 @@ public:
 
     // Waits until `until` for more, and reads it; false once past the cap.
     bool readUntil(std::chrono::steady_clock::time_point until) {
-        if (poll(watched_.data(), watched_.size(), millisecondsUntil(until)) < 0) {
-            if (errno == EINTR) {
+        return awaited(millisecondsUntil(until)) == 0 || readReady();
+    }
+
+    // Reads, without waiting, what the pipes hold now, and their end where nothing holds them
+    // open: a run whose end a busy machine kept the tool from reading in time is not one whose
+    // output is held. False once past the cap.
+    bool drain() {
+        while (!ended()) {
+            if (awaited(0) == 0) {
                 return true;
             }
+            if (!readReady()) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    void handTo(Outcome& outcome) {
+        outcome.output = kept_[0].take();
+        outcome.errors = kept_[1].take();
+    }
+
+private:
+    // How many pipes are ready after waiting up to `milliseconds`; none where a signal came.
+    int awaited(int milliseconds) {
+        const int ready = poll(watched_.data(), watched_.size(), milliseconds);
+        if (ready < 0 && errno != EINTR) {
             fail(errno, "cannot wait for a program's output");
         }
+        return std::max(ready, 0);
+    }
+
+    bool readReady() {
         for (std::size_t i = 0; i < watched_.size(); ++i) {
             if (watched_.at(i).fd < 0 || watched_.at(i).revents == 0) {
                 continue;
@@ -1573,12 +1637,6 @@ public:
         return true;
     }
 
-    void handTo(Outcome& outcome) {
-        outcome.output = kept_[0].take();
-        outcome.errors = kept_[1].take();
-    }
-
-private:
     std::array<pollfd, 2> watched_;
     std::array<Kept, 2> kept_;
     std::array<char, 65536> buffer_{};
@@ -1615,7 +1673,14 @@ Outcome run(const Command& command) {
         }
         if (ended) {
             // Its output ends with it, unless something it started holds the pipes open.
-            if (capture.ended() || now >= *ended + grace) {
+            if (!capture.ended() && now >= *ended + grace &&
+                !(now < deadline && symbolizerAlone(child.pid))) {
+                if (!capture.drain()) {
+                    stopped = Ending::tooMuchOutput;
+                }
+                break;
+            }
+            if (capture.ended()) {
                 break;
             }
         } else if (now >= deadline) {
@@ -1625,7 +1690,8 @@ Outcome run(const Command& command) {
         }
         // With both pipes closed, only its ending is awaited, which comes at once.
         const Clock::time_point until =
-            ended ? *ended + grace : std::min(deadline, now + (capture.ended() ? tick / 10 : tick));
+            ended ? std::max(*ended + grace, std::min(deadline, now + tick))
+                  : std::min(deadline, now + (capture.ended() ? tick / 10 : tick));
         if (!stopped && !capture.readUntil(until)) {
             stopped = Ending::tooMuchOutput;
         }

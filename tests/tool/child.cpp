@@ -20,6 +20,9 @@
 //   escape MS STAY MARKS      starts, through one that exits at once, a copy of itself in a
 //                             session of its own that sleeps that long with its output closed
 //                             (a daemon); then stays STAY milliseconds itself
+//   symbolizer MS MARKS       starts, as a sanitizer's runtime starts llvm-symbolizer, a copy
+//                             of itself by that name (Linux) that holds the output that long
+//                             after this one has exited
 //   processes N MS MARKS      starts N copies of itself that sleep that long, and waits for them
 //   allocate MB MARKS         takes a megabyte each millisecond, and writes to it, up to MB
 //   file PATH N               writes N bytes to the file, then "written"; "failed" where a write
@@ -47,6 +50,9 @@
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
+#ifdef __linux__
+#include <sys/prctl.h>
 #endif
 
 namespace {
@@ -210,6 +216,18 @@ int main(int argc, char** argv) {
         }
 #endif
         awaitMarks(marks, 2);
+#ifdef __linux__
+    } else if (job == "symbolizer" && argc > 3) {
+        mark(marks);
+        if (fork() == 0) {
+            prctl(PR_SET_NAME, "llvm-symbolizer");
+            mark(marks);
+            pause(std::stoul(argv[2]));
+            _exit(0);
+        }
+        awaitMarks(marks, 2);
+        std::cout << "reported" << std::endl;
+#endif
     } else if (job == "escape" && argc > 4) {
         mark(marks);
 #ifdef _WIN32

@@ -435,6 +435,11 @@ std::string notShownHere(Ending ending, const std::vector<std::string>& job) {
         return "only Linux's subreaper finds a process that has left its session";
     }
 #endif
+#ifndef __linux__
+    if (job.front() == "symbolizer") {
+        return "only Linux's /proc tells a sanitizer's symbolizer by its name";
+    }
+#endif
     (void)ending;
     (void)job;
     return "";
@@ -465,6 +470,8 @@ TEST(ToolProcess, EndsEachRunWithItsWholeTreeAndTellsWhichLimitEndedIt) {
          Ending::childLeftRunning, left, 2},
         {"a child letting go of the output, a compiler's: ended without a word",
          job("leave 60000 free"), none, Ending::exited, "exited with status 0", 2},
+        {"a sanitizer's symbolizer, ending well after the program", job("symbolizer 1500"),
+         learner, Ending::exited, "exited with status 0", 2},
         {"a daemon: setsid and a double fork", job("escape 60000 0"), learner,
          Ending::childLeftRunning, left, 2},
         {"a daemon, and the program at the time limit", job("escape 60000 60000"), learner,
