@@ -190,9 +190,11 @@ Explanation explain(const std::vector<Entry>& catalogue, std::string_view messag
                     said.text += "\n./run: the usual mend: " + mend;
                 }
                 if (errors > 1) {
+                    // One line of 100 columns, so that the messages and their plain words
+                    // fit on a screen.
                     said.text += "\n./run: the compiler reports " + std::to_string(errors) +
-                                 " errors; the later ones often follow from an earlier one, so "
-                                 "mend this one first and try again.";
+                                 " errors; mend this one first, as the later ones often follow "
+                                 "from it.";
                 }
                 said.found = {entry->id + " " + d.file + ":" + std::to_string(spot.line)};
                 return said;

@@ -36,21 +36,20 @@ std::size_t afterDigits(std::string_view text, std::size_t at) {
     return at;
 }
 
-// Whether a line holds ": note:", blanks and `then`: a note, or a candidate's note.
+// Whether a line holds ": note: " and then `then`: a note, or a candidate's note.
 bool holdsNote(std::string_view line, std::string_view then = "") {
     const std::string_view note = ": note: ";
-    if (then.empty()) {
-        return line.find(note) != std::string_view::npos;
-    }
     for (auto at = line.find(note); at != std::string_view::npos; at = line.find(note, at + 1)) {
-        const std::size_t words = line.find_first_not_of(' ', at + note.size() - 1);
-        if (words != std::string_view::npos && line.substr(words, then.size()) == then) {
+        if (line.substr(at + note.size(), then.size()) == then) {
             return true;
         }
     }
     return false;
 }
 
+// A candidate's own note: "note: candidate: 'void f(int)'" (GCC), "note: candidate function not
+// viable" (Clang). GCC's "note:   candidate expects 2 arguments", indented, says more of the
+// candidate above it, and is not one more.
 bool isCandidate(std::string_view line) {
     return holdsNote(line, "candidate");
 }
@@ -145,13 +144,8 @@ std::string cut(const std::vector<std::string_view>& lines) {
 
 std::string tidyMessages(std::string_view messages) {
     std::set<std::string> seen;
-    bool isError = false;  // whether the last error or warning read is an error
-    int errorsSeen = 0;
     std::string out;
     for (const MessagePart& part : messageParts(messages)) {
-        if (part.head) {
-            isError = part.head->severity != Severity::warning;
-        }
         std::string whole;
         for (const std::string_view line : part.lines) {
             whole += std::string(line) + '\n';
@@ -159,8 +153,7 @@ std::string tidyMessages(std::string_view messages) {
         if (!seen.insert(whole).second) {
             continue;  // a repeat, word for word
         }
-        // The first error is shown whole.
-        out += isError && errorsSeen++ == 0 ? whole : cut(part.lines);
+        out += cut(part.lines);
     }
     return out;
 }

@@ -14,10 +14,12 @@ namespace lessons {
 
 // The messages with less noise before the plain words. A diagnostic that the compiler repeats
 // word for word (GCC repeats a warning in a constructor once for each of the constructors it
-// emits from it) is shown once; and after the first error, which is shown whole, a diagnostic's
-// list of candidates (the functions it tried, each a note with the notes and lines below it) is
-// cut to the first three, with how many more there were. A diagnostic is its first line (GCC's
-// "In function ..." line, or the error or warning), with all that follows up to the next.
+// emits from it) is shown once; and a diagnostic's list of candidates (the functions it tried,
+// each a note with the notes and lines below it) is cut to the first three, with how many more
+// there were, the first error's too: `std::cout << person` of a class with no operator<< gets
+// some thirty candidates, which would push the first error and its plain words off the screen.
+// A diagnostic is its first line (GCC's "In function ..." line, or the error or warning), with
+// all that follows up to the next.
 std::string tidyMessages(std::string_view messages);
 
 // The messages on standard error: tidied, or as the compiler wrote them with `full` (--full).

@@ -295,8 +295,8 @@ TEST(ToolExplain, SaysWhatTheCatalogueKnowsAndNothingElse) {
          "./run: in plain words: A `;` is missing.\n"
          "./run: where to look: main.cpp:2, where the compiler points.\n"
          "./run: the usual mend: Put the `;` there.\n"
-         "./run: the compiler reports 2 errors; the later ones often follow from an earlier one, "
-         "so mend this one first and try again."},
+         "./run: the compiler reports 2 errors; mend this one first, as the later ones often "
+         "follow from it."},
         {"a compiler with no patterns", "MSVC", countdown, gccSemicolon, "", ""},
         {"a file that is not the learner's", "GNU", countdown,
          "/usr/include/x.h:3:5: error: expected ',' or ';' before 'return'\n", "", ""},
@@ -320,8 +320,8 @@ TEST(ToolExplain, SaysWhatTheCatalogueKnowsAndNothingElse) {
          "./run: in plain words: A `}` is missing.\n"
          "./run: where to look: main.cpp:2: the `{` there is never closed (by the indentation, "
          "its block ends before line 5).\n./run: the usual mend: Add the `}`.\n"
-         "./run: the compiler reports 2 errors; the later ones often follow from an earlier one, "
-         "so mend this one first and try again."},
+         "./run: the compiler reports 2 errors; mend this one first, as the later ones often "
+         "follow from it."},
         {"a brace too many", "GNU",
          "int twice(int n) {\n    if (n < 0)\n        n = -n;\n    }\n    return 2 * n;\n}\n",
          "main.cpp:5:5: error: expected unqualified-id before 'return'\n"
@@ -330,8 +330,8 @@ TEST(ToolExplain, SaysWhatTheCatalogueKnowsAndNothingElse) {
          "./run: in plain words: A `}` too many.\n"
          "./run: where to look: main.cpp:4: by the indentation, that `}` closes no block of its "
          "own.\n./run: the usual mend: Delete that `}`.\n"
-         "./run: the compiler reports 2 errors; the later ones often follow from an earlier one, "
-         "so mend this one first and try again."},
+         "./run: the compiler reports 2 errors; mend this one first, as the later ones often "
+         "follow from it."},
         // Mixed tabs and blanks: the indentation tells nothing.
         {"a brace never closed, indented with tabs and blanks", "GNU",
          "int main() {\n    if (true) {\n\t\treturn 1;\n\n    return 0;\n}\n",
