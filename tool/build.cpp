@@ -403,6 +403,7 @@ Compiled compileFile(const Recipe& recipe, Flavour flavour, const fs::path& fold
     const std::string from = builtFrom(words, readText(folder / pathOf(source)));
     Compiled compiled;
     compiled.folder = folder;
+    compiled.source = source;
     if (upToDate(program, recipe.file, from)) {
         compiled.ok = true;
         compiled.messages = withoutTrailingLineEnds(readText(saved));
@@ -432,7 +433,10 @@ Compiled compileNow(const Recipe& recipe, Flavour flavour, const fs::path& folde
     Compiled compiled;
     compiled.folder = folder;
     compiled.ok = succeeded(outcome);
-    compiled.messages = whatItSaid(outcome);
+    // Compiled and linked in one command, the linker names the compiler's temporary object
+    // files, another name on every run.
+    compiled.messages = withoutTemporaryObjects(whatItSaid(outcome));
+    compiled.source = source;
     return compiled;
 }
 

@@ -12,8 +12,20 @@ namespace lessons {
 
 // Where an entry points a learner (WHERE): the line the compiler names; where a `;` is
 // missing; the `{` never closed, or the `}` too many, by the file's indentation; the
-// constructor's member initialiser list, which GCC names last.
-enum class Where { error, semicolon, unclosedBrace, extraBrace, initializerList };
+// constructor's member initialiser list, which GCC names last. For the linker's errors, which
+// name no line of the code: where what it names is declared (for a class's table of virtual
+// functions, the virtual function whose definition brings it); the function nearest in name
+// to `main`, which the program lacks; the two places that define what it names.
+enum class Where {
+    error,
+    semicolon,
+    unclosedBrace,
+    extraBrace,
+    initializerList,
+    declaration,
+    main,
+    definitions
+};
 
 // The edit that proves an entry's mend (PROVE), made in a scratch copy that is then compiled:
 // a `;` where WHERE points; `std::` before the name; the #include of the name that std lacks;
@@ -66,8 +78,9 @@ struct CatalogueCase {
     std::vector<std::string> right;  // for an example, its own entry
     bool unproven = false;
     std::string program;
-    int marked = 0;  // the line marked "// <- here", counted from 1; 0 for none
-    int line = 0;    // where it stands in the table
+    std::string also;  // a second file of the program, compiled with it; "" for none
+    int marked = 0;    // the line marked "// <- here", counted from 1; 0 for none
+    int line = 0;      // where it stands in the table
 };
 
 struct Catalogue {

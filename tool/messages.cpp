@@ -178,7 +178,7 @@ void explainOnly(const Compiled& compiled, const Tree& tree) {
         compiler += (compiler.empty() ? "" : "\n") + word;
     }
     std::cerr << explainMessages(compiled.messages, compiler, compiled.folder,
-                                 tree.tree / "one-file.txt");
+                                 tree.tree / "one-file.txt", compiled.source);
 }
 
 void showMessages(const Compiled& compiled, const Tree& tree, bool full) {

@@ -202,10 +202,11 @@ int runProgram(const fs::path& root, const std::vector<std::string>& arguments, 
     if (wanted.name.empty()) {
         throw Failure(noSuchProgram(what, programs));
     }
-    const Compiled compiled = compileTarget(tree, wanted.name, root);
+    const auto program = std::find_if(programs.begin(), programs.end(),
+                                      [&](const Program& p) { return p.name == wanted.name; });
+    Compiled compiled = compileTarget(tree, wanted.name, root);
+    compiled.source = program->source;
     if (!compiled.ok) {
-        const auto program = std::find_if(programs.begin(), programs.end(),
-                                          [&](const Program& p) { return p.name == wanted.name; });
         notCompiled(compiled, tree, wanted.name, program->source, full);
     }
     showMessages(compiled, tree, full);

@@ -61,13 +61,20 @@ void checkCase(const lessons::Catalogue& catalogue, const lessons::CatalogueCase
     const fs::path folder = cases::workFolder("explain-" + one.id);
     const std::string file = one.id + ".cpp";
     lessons::writeTextSafely(folder / file, one.program);
+    // A second file goes before the first on the command line, as the linker then names the
+    // first's definition second.
+    std::vector<std::string> also;
+    if (!one.also.empty()) {
+        also.push_back(one.id + "-also.cpp");
+        lessons::writeTextSafely(folder / also.front(), one.also);
+    }
     const std::string messages =
         lessons::compileNow(recipe, lessons::Flavour::program, folder, file,
-                            folder / (one.id + recipe.word("suffix")))
+                            folder / (one.id + recipe.word("suffix")), also)
             .messages;
     const lessons::Explanation said =
         lessons::explain(catalogue.entries, messages, family, lessons::sourcesIn(folder),
-                         lessons::scratchProver(recipeFile, folder / "proof"));
+                         lessons::scratchProver(recipeFile, folder / "proof"), file);
     const std::string found = joined(said.found, ", ");
     const std::string at = " " + file + ":" + std::to_string(one.marked);
     const std::string context =

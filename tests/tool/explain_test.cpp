@@ -362,6 +362,122 @@ TEST(ToolExplain, SaysWhatTheCatalogueKnowsAndNothingElse) {
     }
 }
 
+// The linker's errors, as GNU ld writes them where a one-file program is compiled and linked in
+// one command: they name the learner's file by its name alone (or by its whole path, with
+// debugging information), or not at all, and no line; the place is found in the code.
+TEST(ToolExplain, ExplainsTheLinkersErrorsInTheFileCompiled) {
+    const std::vector<lessons::Entry> linker = lessons::readCatalogue(R"toml(
+[[explain]]
+id = "undefined-main"
+gcc = "undefined reference to `main'"
+clang = "undefined reference to `main'"
+where = "main"
+means = "No main."
+mend = "Name it main."
+example = "x  // <- here"
+
+[[explain]]
+id = "undefined-virtual"
+gcc = "undefined reference to `vtable for "
+where = "declaration"
+means = "No table."
+mend = "Define it."
+example = "x  // <- here"
+
+[[explain]]
+id = "undefined-reference"
+gcc = "undefined reference to `"
+where = "declaration"
+means = "No definition."
+mend = "Define it."
+example = "x  // <- here"
+
+[[explain]]
+id = "multiple-definition"
+gcc = "multiple definition of `"
+where = "definitions"
+means = "Twice."
+mend = "Keep one."
+example = "x  // <- here"
+)toml",
+                                                                      "tables/explain.toml")
+                                                   .entries;
+    struct Case {
+        const char* name;
+        std::string source;  // mine/card.cpp
+        std::string messages;
+        std::string compiled;
+        std::string found;
+        std::string where;  // "" for no explanation at all
+    };
+    const std::string helper = "int helper(int n);\n\nint main() {\n    return helper(2);\n}\n";
+    const std::string undefined =
+        "/usr/bin/ld: in function `main':\n"
+        "card.cpp:(.text.startup+0x1): undefined reference to `helper(int)'\n"
+        "/usr/bin/ld: card.cpp:(.text.startup+0x9): undefined reference to `helper(int)'\n"
+        "collect2: error: ld returned 1 exit status\n";
+    const std::string noMain =
+        "/usr/bin/ld: /usr/lib/x86_64-linux-gnu/crt1.o: in function `_start':\n"
+        "(.text+0x17): undefined reference to `main'\n"
+        "collect2: error: ld returned 1 exit status\n";
+    const std::vector<Case> cases = {
+        {"a function declared and never defined, named each time it is called", helper, undefined,
+         "mine/card.cpp", "undefined-reference mine/card.cpp:1",
+         "mine/card.cpp:1, where `helper` is declared: no definition of it was compiled."},
+        {"the file compiled not known", helper, undefined, "", "", ""},
+        {"by its whole path, with the line of the call", helper,
+         "/home/ada/lessons/mine/card.cpp:4: undefined reference to `helper(int)'\n",
+         "mine/card.cpp", "undefined-reference mine/card.cpp:1",
+         "mine/card.cpp:1, where `helper` is declared: no definition of it was compiled."},
+        {"another file of that name", helper,
+         "/home/ada/other/card.cpp:4: undefined reference to `helper(int)'\n", "mine/card.cpp", "",
+         ""},
+        {"a declaration the code does not tell for certain",
+         "int helper(int n,\n           int m);\nint main() { return helper(2, 3); }\n",
+         "card.cpp:(.text+0x1): undefined reference to `helper(int, int)'\n", "mine/card.cpp", "",
+         ""},
+        {"main misspelt", "#include <iostream>\n\nint mian() {\n    return 0;\n}\n", noMain,
+         "mine/card.cpp", "undefined-main mine/card.cpp:3",
+         "mine/card.cpp:3: `mian` there is the function nearest in name to `main`."},
+        {"main missing", "int helper() {\n    return 0;\n}\n", noMain, "mine/card.cpp",
+         "undefined-main mine/card.cpp:0",
+         "mine/card.cpp: it defines no function `main` of its own, outside any class."},
+        {"a class's table",
+         "class Shape {\npublic:\n    virtual double area() const;\n};\n"
+         "int main() { Shape shape; return 0; }\n",
+         "/usr/bin/ld: in function `Shape::Shape()':\n"
+         "card.cpp:(.text._ZN5ShapeC2Ev[_ZN5ShapeC5Ev]+0x9): undefined reference to `vtable for "
+         "Shape'\n",
+         "mine/card.cpp", "undefined-virtual mine/card.cpp:3",
+         "mine/card.cpp:3, where `Shape::area` is declared: no definition of it was compiled, and "
+         "`Shape`'s table of virtual functions goes with it."},
+        {"a name a library defines too", "int write = 0;\n\nint main() {\n    return write;\n}\n",
+         "/usr/bin/ld: /usr/lib/x86_64-linux-gnu/libc.a(write.o): in function `write':\n"
+         "(.text+0x0): multiple definition of `write'; card.cpp:(.data+0x0): first defined here\n",
+         "mine/card.cpp", "multiple-definition mine/card.cpp:1",
+         "mine/card.cpp:1 and a library that the program is linked with: both define `write`."},
+    };
+    for (const Case& one : cases) {
+        const auto reader = [&one](const std::string& file) -> std::optional<std::string> {
+            if (file != "mine/card.cpp") {
+                return std::nullopt;
+            }
+            return one.source;
+        };
+        const auto said = lessons::explain(linker, one.messages, "GNU", reader, {}, one.compiled);
+        EXPECT_EQ(said.found.empty() ? "" : said.found.front(), one.found) << one.name;
+        if (one.where.empty()) {
+            EXPECT_EQ(said.text, "") << one.name;
+            continue;
+        }
+        EXPECT_NE(said.text.find("\n./run: where to look: " + one.where + "\n"), std::string::npos)
+            << one.name << "\n"
+            << said.text;
+        // The linker names each call; its count of errors tells nothing of the faults.
+        EXPECT_EQ(said.text.find("reports"), std::string::npos) << one.name;
+    }
+}
+
 TEST(ToolExplain, ProvesTheMendOnACopyWithTheEdit) {
     struct Case {
         const char* name;
