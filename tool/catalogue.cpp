@@ -23,7 +23,7 @@ constexpr std::array<std::pair<Where, std::string_view>, 8> whereNames = {{
     {Where::definitions, "definitions"},
 }};
 
-constexpr std::array<std::pair<Proof, std::string_view>, 10> editNames = {{
+constexpr std::array<std::pair<Proof, std::string_view>, 16> editNames = {{
     {Proof::none, ""},
     {Proof::semicolon, "semicolon"},
     {Proof::std, "std"},
@@ -34,6 +34,12 @@ constexpr std::array<std::pair<Proof, std::string_view>, 10> editNames = {{
     {Proof::braceDrop, "brace-drop"},
     {Proof::publicBase, "public"},
     {Proof::paren, "paren"},
+    {Proof::parenDrop, "paren-drop"},
+    {Proof::quote, "quote"},
+    {Proof::arrow, "arrow"},
+    {Proof::call, "call"},
+    {Proof::publicLabel, "public-label"},
+    {Proof::colon, "colon"},
 }};
 
 template <typename Kind, std::size_t count>

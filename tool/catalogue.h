@@ -32,8 +32,11 @@ enum class Where {
 // the `const` after the parameters of the member function around the error dropped; `const`
 // after those of the function the compiler's note names; a `}` on a line of its own before
 // the line where WHERE's block ends; the `}` WHERE points to deleted; `public` for the one
-// base in the file that is not public; a `)` where the compiler points. `none`: no edit, the
-// mend is said as it stands.
+// base in the file that is not public; a `)` where the compiler points; the `)` it points at
+// deleted; the closing quote of the text whose opening quote it points at; `.` for the `->` it
+// points at; `()` after the member function it points at; a line `public:` before the member
+// that its note names as private by default; a `:` where it points. `none`: no edit, the mend
+// is said as it stands.
 enum class Proof {
     none,
     semicolon,
@@ -44,7 +47,13 @@ enum class Proof {
     braceAdd,
     braceDrop,
     publicBase,
-    paren
+    paren,
+    parenDrop,
+    quote,
+    arrow,
+    call,
+    publicLabel,
+    colon
 };
 
 // One entry; CONTRIBUTING.md tells what each part is.

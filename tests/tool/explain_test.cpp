@@ -106,8 +106,16 @@ TEST(ToolExplainCatalogue, TellsAMistakeWithItsLine) {
          {lessons::Proof::none, lessons::Proof::semicolon, lessons::Proof::std,
           lessons::Proof::include, lessons::Proof::constDrop, lessons::Proof::constAdd,
           lessons::Proof::braceAdd, lessons::Proof::braceDrop, lessons::Proof::publicBase,
-          lessons::Proof::paren}) {
+          lessons::Proof::paren, lessons::Proof::parenDrop, lessons::Proof::quote,
+          lessons::Proof::arrow, lessons::Proof::call, lessons::Proof::publicLabel,
+          lessons::Proof::colon}) {
         EXPECT_EQ(lessons::proofNamed(lessons::nameOf(edit)), edit) << lessons::nameOf(edit);
+    }
+    for (const auto place :
+         {lessons::Where::error, lessons::Where::semicolon, lessons::Where::unclosedBrace,
+          lessons::Where::extraBrace, lessons::Where::initializerList, lessons::Where::declaration,
+          lessons::Where::main, lessons::Where::definitions}) {
+        EXPECT_EQ(lessons::whereNamed(lessons::nameOf(place)), place) << lessons::nameOf(place);
     }
 }
 
@@ -204,6 +212,56 @@ guess = true
 gcc = '''expected '\)' before'''
 means = "A `)` is missing."
 mend = "Put the `)` there."
+example = "x  // <- here"
+
+[[explain]]
+id = "extra-parenthesis"
+prove = "paren-drop"
+gcc = '''expected ';' before '\)' token'''
+clang = "extraneous '\\)'"
+means = "A `)` too many."
+mend = "Delete that `)`."
+example = "x  // <- here"
+
+[[explain]]
+id = "unclosed-string"
+prove = "quote"
+gcc = '''error: missing terminating ["'] character'''
+clang = '''warning: missing terminating '["']' character'''
+means = "Never closed."
+mend = "Close it."
+example = "x  // <- here"
+
+[[explain]]
+id = "arrow-on-object"
+prove = "arrow"
+gcc = '''base operand of '->' has non-pointer type'''
+means = "No pointer."
+mend = "Write `.`."
+example = "x  // <- here"
+
+[[explain]]
+id = "member-function-not-called"
+prove = "call"
+gcc = "invalid use of member function"
+means = "Not called."
+mend = "Write `()`."
+example = "x  // <- here"
+
+[[explain]]
+id = "class-private-by-default"
+prove = "public-label"
+clang = "is a private member of '[^']*'.*note: implicitly declared private here"
+means = "Private by default."
+mend = "Write `public:`."
+example = "x  // <- here"
+
+[[explain]]
+id = "label-colon"
+prove = "colon"
+gcc = "expected ':' before"
+means = "No colon."
+mend = "Put the `:` there."
 example = "x  // <- here"
 
 [[explain]]
@@ -530,6 +588,94 @@ TEST(ToolExplain, ProvesTheMendOnACopyWithTheEdit) {
             lessons::explain(catalogue(), one.messages, "GNU", only(one.source), prover.compiler());
         EXPECT_EQ(prover.copy, one.copy) << one.name;
         EXPECT_NE(said.text.find("./run: the usual mend: "), std::string::npos) << one.name;
+    }
+}
+
+// The kinds of edit that came with the faults beginners meet most, each made where the compiler
+// points (or its note does).
+TEST(ToolExplain, ProvesTheMendsOfTheFaultsBeginnersMeet) {
+    struct Case {
+        const char* name;
+        std::string family;
+        std::string source;
+        std::string messages;
+        std::string copy;  // the edited copy that the proof compiles; "": none is made
+    };
+    const std::vector<Case> cases = {
+        {"a `)` too many deleted", "GNU", "int main() {\n    return (2 + 3));\n}\n",
+         "main.cpp:2:19: error: expected ';' before ')' token\n",
+         "int main() {\n    return (2 + 3);\n}\n"},
+        {"not a `)` where the compiler points", "GNU", "int main() {\n    return (2 + 3));\n}\n",
+         "main.cpp:2:17: error: expected ';' before ')' token\n", ""},
+        {"the closing quote before the `;`, and before a comment", "GNU",
+         "int main() {\n    const char* s = \"Hello;  // greet\n    return 0;\n}\n",
+         "main.cpp:2:21: error: missing terminating \" character\n",
+         "int main() {\n    const char* s = \"Hello\";  // greet\n    return 0;\n}\n"},
+        {"a character's quote, before the `)` and the `{`", "GNU",
+         "int f(char c) {\n    if (c == 'y) {\n        return 1;\n    }\n    return 0;\n}\n",
+         "main.cpp:2:14: error: missing terminating ' character\n",
+         "int f(char c) {\n    if (c == 'y') {\n        return 1;\n    }\n    return 0;\n}\n"},
+        // Clang's first error is "expected expression" at the place it warned of.
+        {"Clang's warning just before its first error, at its place", "Clang",
+         "int main() {\n    const char* s = \"Hello;\n    return 0;\n}\n",
+         "main.cpp:2:21: warning: missing terminating '\"' character [-Winvalid-pp-token]\n"
+         "main.cpp:2:21: error: expected expression\n",
+         "int main() {\n    const char* s = \"Hello\";\n    return 0;\n}\n"},
+        {"`.` for `->`", "GNU", "int main() {\n    return person->age();\n}\n",
+         "main.cpp:2:18: error: base operand of '->' has non-pointer type 'const Person'\n",
+         "int main() {\n    return person.age();\n}\n"},
+        {"`()` after the member named, past the object before it", "GNU",
+         "int main() {\n    if (person.getAge > 18) {\n    }\n}\n",
+         "main.cpp:2:9: error: invalid use of member function 'int Person::getAge() const' (did "
+         "you forget the '()' ?)\n",
+         "int main() {\n    if (person.getAge() > 18) {\n    }\n}\n"},
+        {"`public:` before the member Clang's note names", "Clang",
+         "class Person {\n    int age() const { return 20; }\n};\n",
+         "main.cpp:6:19: error: 'age' is a private member of 'Person'\n"
+         "main.cpp:2:9: note: implicitly declared private here\n",
+         "class Person {\npublic:\n    int age() const { return 20; }\n};\n"},
+        {"a label's `:` at the end of its line", "GNU",
+         "class Counter {\npublic  // the rest\n    int n;\n};\n",
+         "main.cpp:2:7: error: expected ':' before 'int'\n",
+         "class Counter {\npublic:  // the rest\n    int n;\n};\n"},
+        {"a conditional's `:` after its first value", "GNU",
+         "int main() {\n    return 1 > 0 ? 2 3;\n}\n",
+         "main.cpp:2:21: error: expected ':' before numeric constant\n",
+         "int main() {\n    return 1 > 0 ? 2: 3;\n}\n"},
+    };
+    for (const Case& one : cases) {
+        Prover prover;
+        const auto said = lessons::explain(catalogue(), one.messages, one.family, only(one.source),
+                                           prover.compiler());
+        EXPECT_EQ(prover.copy, one.copy) << one.name;
+        EXPECT_EQ(said.text.find("./run: the usual mend: ") != std::string::npos, !one.copy.empty())
+            << one.name << "\n"
+            << said.text;
+    }
+}
+
+// The proof turns an edit down where the copy has an error on the edited line, or on the line
+// after it: a `;` at the end of a constructor's head whose initialiser list lost its `:`.
+TEST(ToolExplain, TurnsDownAnEditThatLeavesAnErrorOnTheNextLine) {
+    const std::string source =
+        "class Person {\n"
+        "public:\n"
+        "    Person(int first)\n"
+        "        age(first) {}\n"
+        "    int age;\n"
+        "};\n";
+    const std::string messages =
+        "main.cpp:3:22: error: expected ',' or ';' before 'age'\n"
+        "main.cpp:4:13: error: 'first' is not a type\n";
+    for (const auto& [proof, said] : std::vector<std::pair<std::string, bool>>{
+             {"", true},
+             {"main.cpp:3:5: error: something on the edited line\n", false},
+             {"main.cpp:4:13: error: 'first' is not a type\n", false},
+             {"main.cpp:5:9: error: two lines after\n", true}}) {
+        Prover prover{proof.empty() ? 0 : 1, proof, "", {}};
+        const auto explained =
+            lessons::explain(catalogue(), messages, "GNU", only(source), prover.compiler());
+        EXPECT_EQ(explained.text.empty(), !said) << proof;
     }
 }
 
