@@ -410,4 +410,20 @@ std::vector<Diagnostic> diagnosticsOf(std::string_view messages) {
     return found;
 }
 
+std::string firstErrorLine(std::string_view messages) {
+    for (const Diagnostic& d : diagnosticsOf(messages)) {
+        if (!d.error) {
+            continue;
+        }
+        // Its text begins with the scope line, if any; the error's own line is the first that
+        // reads as one.
+        for (const std::string_view line : messageLines(d.text)) {
+            if (d.linker ? readLinkerError(line).has_value() : readLocated(line).has_value()) {
+                return std::string(line);
+            }
+        }
+    }
+    return "";
+}
+
 }  // namespace lessons

@@ -97,4 +97,8 @@ std::optional<Diagnostic> readLinkerError(std::string_view line);
 // ("/usr/bin/ld: in function `main':") in its text.
 std::vector<Diagnostic> diagnosticsOf(std::string_view messages);
 
+// The first line of the first error as the compiler (or the linker) wrote it, without GCC's
+// scope line before it; "" where there is no error.
+std::string firstErrorLine(std::string_view messages);
+
 }  // namespace lessons

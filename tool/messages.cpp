@@ -6,6 +6,7 @@
 #include "paths.h"
 #include "process.h"
 #include "say.h"
+#include "text.h"
 
 #include <chrono>
 #include <fstream>
@@ -169,21 +170,67 @@ void printMessages(const Compiled& compiled, bool full) {
     }
 }
 
-void explainOnly(const Compiled& compiled, const Tree& tree) {
+namespace {
+
+std::string plainWords(const Compiled& compiled, const Tree& tree) {
     if (compiled.messages.empty()) {
-        return;
+        return "";
     }
     std::string compiler;
     for (const std::string& word : oneFileWords(tree, "compiler")) {
         compiler += (compiler.empty() ? "" : "\n") + word;
     }
-    std::cerr << explainMessages(compiled.messages, compiler, compiled.folder,
-                                 tree.tree / "one-file.txt", compiled.source);
+    return explainMessages(compiled.messages, compiler, compiled.folder, tree.tree / "one-file.txt",
+                           compiled.source);
+}
+
+// Keeps the first line of the first error, which got no plain words, in mine/unexplained.txt.
+// Two runs at once take turns, and the file is written whole, then renamed into place. Where it
+// cannot be written, the learner has seen the compiler's messages all the same, and ./run says
+// nothing of a file that is there for a teacher.
+void keepUnexplained(const Compiled& compiled, const Tree& tree) {
+    const std::string line = firstErrorLine(compiled.messages);
+    if (line.empty()) {
+        return;
+    }
+    try {
+        const FileLock lock(tree.tree / "unexplained.lock", [] {});
+        const fs::path kept = tree.root / "mine" / "unexplained.txt";
+        const std::string before = readTextIfThere(kept).value_or("");
+        const std::string after = withUnexplained(before, line);
+        if (after != before) {
+            writeTextSafely(kept, after);
+        }
+    } catch (const Failure&) {
+    }
+}
+
+}  // namespace
+
+std::string withUnexplained(std::string_view kept, std::string_view line) {
+    for (const std::string_view one : linesOf(kept)) {
+        if (one == line) {
+            return std::string(kept);
+        }
+    }
+    std::string after(kept);
+    if (!after.empty() && after.back() != '\n') {
+        after += '\n';
+    }
+    return after + std::string(line) + '\n';
+}
+
+void explainOnly(const Compiled& compiled, const Tree& tree) {
+    std::cerr << plainWords(compiled, tree);
 }
 
 void showMessages(const Compiled& compiled, const Tree& tree, bool full) {
     printMessages(compiled, full);
-    explainOnly(compiled, tree);
+    const std::string words = plainWords(compiled, tree);
+    std::cerr << words;
+    if (words.empty() && !compiled.ok) {
+        keepUnexplained(compiled, tree);
+    }
 }
 
 }  // namespace lessons

@@ -31,6 +31,12 @@ void explainOnly(const Compiled& compiled, const Tree& tree);
 
 // printMessages, then what ./run can say of the messages in plain words: the first error, or
 // each warning where there is no error, where the catalogue (tables/explain.toml) knows it.
+// Where the first error gets no words, its first line is kept in mine/unexplained.txt.
 void showMessages(const Compiled& compiled, const Tree& tree, bool full);
+
+// mine/unexplained.txt as it was (`kept`) with the first line of a first error that got no
+// plain words, a line each, each kept once: for a learner to hand to a teacher, who can see
+// what the catalogue lacks (CONTRIBUTING.md tells how to make an entry of one).
+std::string withUnexplained(std::string_view kept, std::string_view line);
 
 }  // namespace lessons

@@ -182,9 +182,9 @@ int main() {
         tidied[name] = {messages, lessons::tidyMessages(messages)};
     }
     // Each list of candidates is cut to three, with a count of the others: the first error's,
-    // whose messages and plain words then fit on a screen of 40 lines, with the two lines that
-    // ./run says after them (that it does not compile, and how to get the file back); and a
-    // later error's.
+    // whose messages and plain words then fit on a screen of 40 lines, with the lines that ./run
+    // says after them (that it does not compile, and how to get the file back, which a program
+    // of the project's folds in two); and a later error's.
     for (const char* name : {"object", "candidates"}) {
         const auto& [messages, shown] = tidied[name];
         const std::size_t all = candidatesIn(messages);
@@ -198,7 +198,7 @@ int main() {
     const std::string words =
         lessons::explainMessages(messages, recipe.word("compiler"), folder, recipeFile);
     EXPECT_NE(words, "") << "no plain words for\n" << messages;
-    EXPECT_LE(linesIn(shown) + linesIn(words) + 2, 40U) << shown << words;
+    EXPECT_LE(linesIn(shown) + linesIn(words) + 3, 40U) << shown << words;
     // No diagnostic stands twice.
     std::vector<std::string> seen;
     for (const std::string_view line : lessons::linesOf(tidied["repeated"].second)) {

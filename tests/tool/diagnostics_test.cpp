@@ -238,6 +238,33 @@ TEST(ToolDiagnostics, ReadsTheLinkersErrorsAfterTheCompilersWarnings) {
     EXPECT_EQ(alone[0].symbol, "helper()");
 }
 
+TEST(ToolDiagnostics, TellsTheFirstErrorsFirstLine) {
+    struct Case {
+        const char* what;
+        std::string messages;
+        std::string line;
+    };
+    const std::vector<Case> cases = {
+        {"GCC's, after its scope line and a warning",
+         "x.cpp: In function 'int main()':\n"
+         "x.cpp:2:9: warning: unused variable 'n' [-Wunused-variable]\n"
+         "x.cpp:3:5: error: expected ';' before 'return'\n"
+         "    3 |     return 0\n"
+         "x.cpp:4:1: error: later\n",
+         "x.cpp:3:5: error: expected ';' before 'return'"},
+        {"the linker's",
+         "/usr/bin/ld: in function `main':\n"
+         "x.cpp:(.text+0x5): undefined reference to `helper()'\n"
+         "collect2: error: ld returned 1 exit status\n",
+         "x.cpp:(.text+0x5): undefined reference to `helper()'"},
+        {"warnings alone", "x.cpp:2:9: warning: unused variable 'n' [-Wunused-variable]\n", ""},
+        {"nothing", "", ""},
+    };
+    for (const Case& one : cases) {
+        EXPECT_EQ(lessons::firstErrorLine(one.messages), one.line) << one.what;
+    }
+}
+
 // The parts as ./run counts them for the tidying: a scope line with its diagnostic, each error
 // or warning with all up to the next, and what stands before the first alone.
 TEST(ToolDiagnostics, SplitsTheMessagesIntoParts) {

@@ -180,6 +180,21 @@ TEST(ToolMessages, ShowsEachDiagnosticOnceAndCutsLaterListsOfCandidates) {
     }
 }
 
+// mine/unexplained.txt: the first line of each first error that got no plain words, a line
+// each, kept once.
+TEST(ToolMessages, KeepsEachUnexplainedErrorOnce) {
+    const std::string first = "records/quiz.cpp:3:5: error: something new\n";
+    const std::string second = "(.text+0x17): undefined reference to `main'\n";
+    EXPECT_EQ(lessons::withUnexplained("", "records/quiz.cpp:3:5: error: something new"), first);
+    EXPECT_EQ(lessons::withUnexplained(first, "(.text+0x17): undefined reference to `main'"),
+              first + second);
+    EXPECT_EQ(
+        lessons::withUnexplained(first + second, "records/quiz.cpp:3:5: error: something new"),
+        first + second);
+    // A file whose last line lost its line end, edited by hand, say.
+    EXPECT_EQ(lessons::withUnexplained("a", "b"), "a\nb\n");
+}
+
 // A diagnostic of a megabyte on one line (a template's name, or a long line of code quoted):
 // the tidying read each line with std::regex, which recursed once for each byte and crashed.
 TEST(ToolMessages, TidiesADiagnosticOfAMegabyteOnOneLine) {
