@@ -433,6 +433,7 @@ Compiled compileFile(const Recipe& recipe, Flavour flavour, const fs::path& fold
     const std::string from = builtFrom(words, readText(folder / pathOf(source)));
     Compiled compiled;
     compiled.folder = folder;
+    compiled.source = source;
     if (upToDate(program, recipe.file, from)) {
         compiled.ok = true;
         compiled.messages = withoutTrailingLineEnds(readText(saved));
@@ -478,7 +479,10 @@ Compiled compileNow(const Recipe& recipe, Flavour flavour, const fs::path& folde
     Compiled compiled;
     compiled.folder = folder;
     compiled.ok = succeeded(outcome);
-    compiled.messages = whatItSaid(outcome);
+    // Compiled and linked in one command, the linker names the compiler's temporary object
+    // files, another name on every run.
+    compiled.messages = withoutTemporaryObjects(whatItSaid(outcome));
+    compiled.source = source;
     if (!compiled.ok) {
         if (const std::optional<std::string> trouble = environmentTrouble(compiled.messages)) {
             throw Failure("cannot build " + utf8(program) + ": " + *trouble);

@@ -51,6 +51,9 @@ struct Compiled {
     bool ok = false;
     std::string messages;
     std::filesystem::path folder;
+    // The file compiled, from `folder`, where one file was: the linker names it by its name
+    // alone, or by none, and the plain words need it.
+    std::string source;
 };
 
 // Builds one target of the tree, with `prefix` cut from the file names in the messages. A target

@@ -12,15 +12,18 @@ namespace lessons {
 
 namespace {
 
-constexpr std::array<std::pair<Where, std::string_view>, 5> whereNames = {{
+constexpr std::array<std::pair<Where, std::string_view>, 8> whereNames = {{
     {Where::error, "error"},
     {Where::semicolon, "semicolon"},
     {Where::unclosedBrace, "unclosed-brace"},
     {Where::extraBrace, "extra-brace"},
     {Where::initializerList, "initializer-list"},
+    {Where::declaration, "declaration"},
+    {Where::main, "main"},
+    {Where::definitions, "definitions"},
 }};
 
-constexpr std::array<std::pair<Proof, std::string_view>, 10> editNames = {{
+constexpr std::array<std::pair<Proof, std::string_view>, 16> editNames = {{
     {Proof::none, ""},
     {Proof::semicolon, "semicolon"},
     {Proof::std, "std"},
@@ -31,6 +34,12 @@ constexpr std::array<std::pair<Proof, std::string_view>, 10> editNames = {{
     {Proof::braceDrop, "brace-drop"},
     {Proof::publicBase, "public"},
     {Proof::paren, "paren"},
+    {Proof::parenDrop, "paren-drop"},
+    {Proof::quote, "quote"},
+    {Proof::arrow, "arrow"},
+    {Proof::call, "call"},
+    {Proof::publicLabel, "public-label"},
+    {Proof::colon, "colon"},
 }};
 
 template <typename Kind, std::size_t count>
@@ -113,6 +122,7 @@ CatalogueCase readCase(Fields& fields, CatalogueCase::Kind kind, const std::stri
     one.kind = kind;
     one.id = id;
     one.program = fields.text("example");
+    one.also = fields.textOr("also", "");
     one.marked = markedLine(one.program);
     if (speaks && one.marked <= 0) {
         fields.mistake("example", id + ": mark one line of its example with // <- here");

@@ -12,16 +12,31 @@ namespace lessons {
 
 // Where an entry points a learner (WHERE): the line the compiler names; where a `;` is
 // missing; the `{` never closed, or the `}` too many, by the file's indentation; the
-// constructor's member initialiser list, which GCC names last.
-enum class Where { error, semicolon, unclosedBrace, extraBrace, initializerList };
+// constructor's member initialiser list, which GCC names last. For the linker's errors, which
+// name no line of the code: where what it names is declared (for a class's table of virtual
+// functions, the virtual function whose definition brings it); the function nearest in name
+// to `main`, which the program lacks; the two places that define what it names.
+enum class Where {
+    error,
+    semicolon,
+    unclosedBrace,
+    extraBrace,
+    initializerList,
+    declaration,
+    main,
+    definitions
+};
 
 // The edit that proves an entry's mend (PROVE), made in a scratch copy that is then compiled:
 // a `;` where WHERE points; `std::` before the name; the #include of the name that std lacks;
 // the `const` after the parameters of the member function around the error dropped; `const`
 // after those of the function the compiler's note names; a `}` on a line of its own before
 // the line where WHERE's block ends; the `}` WHERE points to deleted; `public` for the one
-// base in the file that is not public; a `)` where the compiler points. `none`: no edit, the
-// mend is said as it stands.
+// base in the file that is not public; a `)` where the compiler points; the `)` it points at
+// deleted; the closing quote of the text whose opening quote it points at; `.` for the `->` it
+// points at; `()` after the member function it points at; a line `public:` before the member
+// that its note names as private by default; a `:` where it points. `none`: no edit, the mend
+// is said as it stands.
 enum class Proof {
     none,
     semicolon,
@@ -32,7 +47,13 @@ enum class Proof {
     braceAdd,
     braceDrop,
     publicBase,
-    paren
+    paren,
+    parenDrop,
+    quote,
+    arrow,
+    call,
+    publicLabel,
+    colon
 };
 
 // One entry; CONTRIBUTING.md tells what each part is.
@@ -66,8 +87,9 @@ struct CatalogueCase {
     std::vector<std::string> right;  // for an example, its own entry
     bool unproven = false;
     std::string program;
-    int marked = 0;  // the line marked "// <- here", counted from 1; 0 for none
-    int line = 0;    // where it stands in the table
+    std::string also;  // a second file of the program, compiled with it; "" for none
+    int marked = 0;    // the line marked "// <- here", counted from 1; 0 for none
+    int line = 0;      // where it stands in the table
 };
 
 struct Catalogue {

@@ -146,13 +146,16 @@ View wholeOutputs(std::string_view expected, std::string_view written) {
     return view;
 }
 
+std::string bufferLost() {
+    return "anything it wrote that was still waiting in the stream's buffer "
+           "was lost with it (std::endl, or a read from std::cin, sends the "
+           "buffer on)";
+}
+
 View howFar(std::string_view written, std::string_view expected) {
     // What a program writes waits in the stream's buffer until it is flushed, and a program that
     // is stopped loses what still waits there: these are the lines that got out.
-    const std::string lost =
-        "anything it wrote that was still waiting in the stream's buffer "
-        "was lost with it (std::endl, or a read from std::cin, sends the "
-        "buffer on)";
+    const std::string lost = bufferLost();
     if (written.empty()) {
         return {{true, "no line reached the output before it stopped: " + lost + "."}};
     }

@@ -66,6 +66,10 @@ std::string missingWords(std::string_view messages, std::string_view needs);
 // (Windows) that ended the program.
 std::string crashWords(std::uint32_t code, bool windows);
 
+// What a program that was stopped loses: "anything it wrote that was still waiting in the
+// stream's buffer was lost with it (...)", for howFar and for ./run NAME's crash.
+std::string bufferLost();
+
 // Whether a sanitizer's report stands in a program's standard error: one that stopped it
 // (undefined behaviour, a bad address), or LeakSanitizer's report of memory never given back.
 bool sanitizerStopped(std::string_view errors);

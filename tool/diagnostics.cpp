@@ -2,6 +2,8 @@
 
 #include <array>
 #include <limits>
+#include <tuple>
+#include <utility>
 
 namespace lessons {
 
@@ -90,7 +92,146 @@ std::string withoutObjectFiles(std::string_view line) {
     return kept;
 }
 
+bool isLetterOrDigit(char c) {
+    return isDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool isHexDigit(char c) {
+    return isDigit(c) || (c >= 'a' && c <= 'f');
+}
+
+// A temporary object file's name without its ".o": GCC's "cc" and six letters or digits
+// (mkstemps' XXXXXX), Clang's the source's name, "-" and six hexadecimal digits.
+bool isTemporaryObject(std::string_view name) {
+    const auto all = [](std::string_view text, bool (*test)(char)) {
+        for (const char c : text) {
+            if (!test(c)) {
+                return false;
+            }
+        }
+        return true;
+    };
+    if (name.size() == 8 && startsWith(name, "cc") && all(name.substr(2), isLetterOrDigit)) {
+        return true;
+    }
+    return name.size() > 7 && name[name.size() - 7] == '-' &&
+           all(name.substr(name.size() - 6), isHexDigit);
+}
+
+// The line without its temporary object files: each path whose file is one, from the last ": "
+// or "; " before it (the linker's name, or the place before, ends there), with the ":" after it
+// and one blank after that.
+std::string withoutTemporaryObjectsIn(std::string_view line) {
+    std::string kept;
+    std::size_t copied = 0;
+    for (std::size_t at = line.find(".o:"); at != std::string_view::npos;
+         at = line.find(".o:", at + 1)) {
+        std::size_t start = copied;
+        for (const std::string_view before : {": ", "; "}) {
+            const std::size_t found = line.rfind(before, at);
+            if (found != std::string_view::npos && found + 2 > start && found + 2 <= at) {
+                start = found + 2;
+            }
+        }
+        const std::size_t slash = line.find_last_of("/\\", at);
+        const std::size_t name =
+            slash == std::string_view::npos || slash < start ? start : slash + 1;
+        if (name >= at || !isTemporaryObject(line.substr(name, at - name))) {
+            continue;
+        }
+        kept += line.substr(copied, start - copied);
+        copied = at + 3;
+        if (line.substr(copied, 1) == " ") {
+            ++copied;
+        }
+    }
+    kept += line.substr(copied);
+    return kept;
+}
+
+// A place as the linker names it (see readLinkerError): the file, and the line where it has one.
+std::pair<std::string, long> linkerPlace(std::string_view place) {
+    // The linker's own name first, as MinGW's writes it on the same line: "C:/.../ld.exe: ".
+    if (const std::size_t named = place.rfind(": "); named != std::string_view::npos) {
+        place.remove_prefix(named + 2);
+    }
+    if (!place.empty() && place.back() == ')') {
+        const std::size_t section = place.rfind(":(");
+        if (section == std::string_view::npos) {
+            return {"", 0};
+        }
+        return {std::string(place.substr(0, section)), 0};
+    }
+    const std::size_t colon = place.rfind(':');
+    if (colon != std::string_view::npos && colon > 0) {
+        std::size_t at = colon + 1;
+        const auto line = numberAt(place, at);
+        if (line && at == place.size()) {
+            return {std::string(place.substr(0, colon)), *line};
+        }
+    }
+    return {"", 0};
+}
+
+// GNU ld's line before its errors that names the function they are in.
+bool isLinkerScope(std::string_view line) {
+    return !line.empty() && line[0] != ' ' &&
+           line.find(": in function `") != std::string_view::npos && endsWith(line, "':");
+}
+
 }  // namespace
+
+std::string withoutTemporaryObjects(std::string_view messages) {
+    std::string out;
+    while (!messages.empty()) {
+        const std::size_t end = messages.find('\n');
+        out += withoutTemporaryObjectsIn(messages.substr(0, end));
+        if (end == std::string_view::npos) {
+            break;
+        }
+        out += '\n';
+        messages.remove_prefix(end + 1);
+    }
+    return out;
+}
+
+std::optional<Diagnostic> readLinkerError(std::string_view line) {
+    if (line.empty() || line[0] == ' ') {
+        return std::nullopt;
+    }
+    for (const std::string_view kind :
+         {": undefined reference to `", ": multiple definition of `"}) {
+        const std::size_t at = line.find(kind);
+        if (at == std::string_view::npos) {
+            continue;
+        }
+        const std::size_t begin = at + kind.size();
+        const bool multiple = kind[2] == 'm';
+        const std::string_view firstDefined = ": first defined here";
+        const std::size_t end = multiple ? line.find("'; ", begin) : line.rfind('\'');
+        if (end == std::string_view::npos || end <= begin ||
+            (!multiple && end + 1 != line.size()) || (multiple && !endsWith(line, firstDefined))) {
+            return std::nullopt;
+        }
+        Diagnostic found;
+        found.error = true;
+        found.linker = true;
+        std::tie(found.file, found.line) = linkerPlace(line.substr(0, at));
+        found.last = found.line;
+        found.message = std::string(line.substr(at + 2));
+        found.text = std::string(line);
+        found.symbol = std::string(line.substr(begin, end - begin));
+        if (multiple) {
+            const std::size_t place = end + 3;
+            const auto [file, number] =
+                linkerPlace(line.substr(place, line.size() - firstDefined.size() - place));
+            found.notes.push_back(
+                Located{file, number, 0, Severity::note, std::string(firstDefined.substr(2))});
+        }
+        return found;
+    }
+    return std::nullopt;
+}
 
 std::vector<std::string_view> messageLines(std::string_view messages) {
     std::vector<std::string_view> lines;
@@ -121,7 +262,7 @@ std::string compilerMessages(std::string_view log, std::string_view prefix) {
         if (read.empty() || startsWith(read, "ninja: ") || isProgress(read)) {
             continue;
         }
-        std::string line = withoutObjectFiles(read);
+        std::string line = withoutObjectFiles(withoutTemporaryObjectsIn(read));
         if (!prefix.empty()) {
             for (std::size_t at; (at = line.find(prefix)) != std::string::npos;) {
                 line.erase(at, prefix.size());
@@ -219,8 +360,23 @@ std::vector<Diagnostic> diagnosticsOf(std::string_view messages) {
         }
         to.notes.push_back(std::move(note));
     };
+    // The linker's errors, which stand among the lines of a part where the compiler warned.
+    const auto linkerError = [&found](const std::vector<std::string_view>& lines, std::size_t at) {
+        auto error = readLinkerError(lines[at]);
+        if (!error) {
+            return false;
+        }
+        if (at > 0 && isLinkerScope(lines[at - 1])) {
+            error->text = std::string(lines[at - 1]) + "\n" + error->text;
+        }
+        found.push_back(std::move(*error));
+        return true;
+    };
     for (MessagePart& part : messageParts(messages)) {
         if (!part.head) {
+            for (std::size_t at = 0; at < part.lines.size(); ++at) {
+                linkerError(part.lines, at);
+            }
             continue;
         }
         Located& head = *part.head;
@@ -246,10 +402,28 @@ std::vector<Diagnostic> diagnosticsOf(std::string_view messages) {
         for (std::size_t at = part.headAt + 1; at < part.lines.size(); ++at) {
             if (auto note = readLocated(part.lines[at])) {
                 addNote(part.lines[at], std::move(*note));
+            } else {
+                linkerError(part.lines, at);
             }
         }
     }
     return found;
+}
+
+std::string firstErrorLine(std::string_view messages) {
+    for (const Diagnostic& d : diagnosticsOf(messages)) {
+        if (!d.error) {
+            continue;
+        }
+        // Its text begins with the scope line, if any; the error's own line is the first that
+        // reads as one.
+        for (const std::string_view line : messageLines(d.text)) {
+            if (d.linker ? readLinkerError(line).has_value() : readLocated(line).has_value()) {
+                return std::string(line);
+            }
+        }
+    }
+    return "";
 }
 
 }  // namespace lessons

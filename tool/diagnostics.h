@@ -18,8 +18,16 @@ std::vector<std::string_view> messageLines(std::string_view messages);
 
 // The compiler's own messages in a build log, without the build tool's progress lines, command
 // lines and summaries, and with `prefix` cut from the file names (and the linker's object files,
-// which live in the build tree, cut from its messages). Each line ends with a line end.
+// which live in the build tree, cut from its messages, as withoutTemporaryObjects cuts the
+// compiler's). Each line ends with a line end.
 std::string compilerMessages(std::string_view log, std::string_view prefix);
+
+// The messages without the compiler's temporary object files, which the linker names where a
+// one-file program is compiled and linked in one command: GCC's "/tmp/ccAb12Cd.o: " and Clang's
+// "/tmp/card-1a2b3c.o: ", each with a name of its own on every run, so that the learner would
+// never see the same messages twice. "/usr/bin/ld: /tmp/ccAb12Cd.o: in function `main':" becomes
+// "/usr/bin/ld: in function `main':", as compilerMessages makes it of CMake's object file.
+std::string withoutTemporaryObjects(std::string_view messages);
 
 // A line "<file>:<line>:<column>: <kind>: <message>", where kind is one of these.
 enum class Severity { note, warning, error, fatalError };
@@ -58,7 +66,7 @@ struct MessagePart {
 std::vector<MessagePart> messageParts(std::string_view messages);
 
 // A diagnostic as the explainer reads it: an error or warning, with its notes and GCC's
-// continuations of it.
+// continuations of it; or an error of the linker's.
 struct Diagnostic {
     bool error = false;  // an error or a fatal error, else a warning
     std::string file;
@@ -70,7 +78,27 @@ struct Diagnostic {
     std::string text;
     std::vector<Located> notes;  // its notes and continuations, in order
     long last = 0;  // the line of its last note or continuation in its own file, else `line`
+    // The linker's: what it names ("helper()", "vtable for Shape", "main"), and for a multiple
+    // definition, the place of the first, as a note "first defined here".
+    bool linker = false;
+    std::string symbol;
 };
+
+// An error of GNU ld's (as GCC and Clang run it on Linux, and MinGW's): "<place>: undefined
+// reference to `<symbol>'", or "<place>: multiple definition of `<symbol>'; <place>: first
+// defined here", a place being "<file>:(<section>+0x<offset>)", "(<section>+0x<offset>)" where
+// it names no file, or "<file>:<line>" where the program has its debugging information. The
+// file is as the linker names it: the source's name alone, or its whole path; "" for none. The
+// text is the line alone; nothing for a line that is not such an error.
+std::optional<Diagnostic> readLinkerError(std::string_view line);
+
+// The diagnostics of the messages, in their order: the compiler's errors and warnings, and the
+// linker's errors, each with the linker's line before it that names the function it is in
+// ("/usr/bin/ld: in function `main':") in its text.
 std::vector<Diagnostic> diagnosticsOf(std::string_view messages);
+
+// The first line of the first error as the compiler (or the linker) wrote it, without GCC's
+// scope line before it; "" where there is no error.
+std::string firstErrorLine(std::string_view messages);
 
 }  // namespace lessons

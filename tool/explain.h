@@ -34,17 +34,20 @@ struct Explanation {
 // `family` is CMAKE_CXX_COMPILER_ID (nothing is said for one with no patterns, as MSVC); the
 // files the messages name are read through `sources`, and only those it has (and that are not
 // absolute paths) are the learner's, which alone are explained. A mend that rests on an edit is
-// said only where `prove` shows the edit to mend the fault (never without it).
+// said only where `prove` shows the edit to mend the fault (never without it). `compiled` is the
+// file compiled, as the messages name it, where one was: the linker names it by its name alone,
+// or not at all; without it, the linker's errors get no explanation.
 Explanation explain(const std::vector<Entry>& catalogue, std::string_view messages,
                     std::string_view family, const SourceReader& sources,
-                    const ProofCompiler& prove);
+                    const ProofCompiler& prove, const std::string& compiled = "");
 
 // The same for ./run: the catalogue of the project of the build tree's one-file recipe,
 // whose compiler proves the mends (in <tree>/messages/proof), and the files in `folder`, to
 // which the messages' file names are relative. The plain-words lines, folded at 100 columns as
 // ./run's own words are, each ending with a line end; "" for none.
 std::string explainMessages(std::string_view messages, std::string_view compiler,
-                            const fs::path& folder, const fs::path& recipe);
+                            const fs::path& folder, const fs::path& recipe,
+                            const std::string& compiled = "");
 
 // The pieces of explainMessages, for the tests of the catalogue's cases too.
 // The learner's files in `folder`.

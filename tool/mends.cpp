@@ -225,6 +225,108 @@ std::optional<Edited> addParenthesis(const Request& request) {
     return insertedAt(request, line, text, byteAt(text, request.d.column, request.gcc), ")");
 }
 
+// The `)` where the compiler points, which closes no `(`, deleted.
+std::optional<Edited> dropParenthesis(const Request& request) {
+    const long line = request.line();
+    std::string text = lineOf(request.lines, line);
+    const std::size_t at = byteAt(text, request.d.column, request.gcc);
+    if (at >= text.size() || text[at] != ')') {
+        return std::nullopt;
+    }
+    text.erase(at, 1);
+    return Edited{line, std::move(text), {}, request.entry.mend};
+}
+
+// The quote that closes a text (or a character) never closed, where the compiler points at its
+// opening quote: at the end of the line's code, before the `;` or `{` and the `)`s that end it.
+// Within a text never closed, a `//` is part of the text, but the comment it begins is the
+// likelier.
+std::optional<Edited> closeQuote(const Request& request) {
+    const long line = request.line();
+    const std::string& text = lineOf(request.lines, line);
+    const std::size_t open = byteAt(text, request.d.column, request.gcc);
+    if (open >= text.size() || (text[open] != '"' && text[open] != '\'')) {
+        return std::nullopt;
+    }
+    std::size_t end = std::min(text.find("//", open + 1), text.size());
+    const auto before = [&text, &end, open](std::string_view bytes) {
+        while (end > open + 1 && bytes.find(text[end - 1]) != std::string_view::npos) {
+            --end;
+        }
+    };
+    before(" \t");
+    if (end > open + 1 && (text[end - 1] == ';' || text[end - 1] == '{')) {
+        --end;
+        before(" \t");
+    }
+    before(")");
+    return insertedAt(request, line, text, end, std::string(1, text[open]));
+}
+
+// `.` for the `->` where the compiler points.
+std::optional<Edited> arrowToDot(const Request& request) {
+    const long line = request.line();
+    std::string text = lineOf(request.lines, line);
+    const std::size_t at = byteAt(text, request.d.column, request.gcc);
+    if (text.compare(at, 2, "->") != 0) {
+        return std::nullopt;
+    }
+    text.replace(at, 2, ".");
+    return Edited{line, std::move(text), {}, request.entry.mend};
+}
+
+// `()` after the member function named where the compiler points, past the members after it
+// (`person.getAge`, where it points at `person`).
+std::optional<Edited> addCall(const Request& request) {
+    const long line = request.line();
+    const std::string& text = lineOf(request.lines, line);
+    std::size_t end = byteAt(text, request.d.column, request.gcc);
+    if (end >= text.size() || !isWord(text[end])) {
+        return std::nullopt;
+    }
+    for (bool more = true; more;) {
+        while (end < text.size() && isWord(text[end])) {
+            ++end;
+        }
+        const std::size_t next = text.compare(end, 1, ".") == 0    ? end + 1
+                                 : text.compare(end, 2, "->") == 0 ? end + 2
+                                                                   : end;
+        more = next != end && next < text.size() && isWord(text[next]);
+        end = more ? next : end;
+    }
+    return insertedAt(request, line, text, end, "()");
+}
+
+// A line `public:` before the member that Clang's note names as declared private by default,
+// for want of a label before it.
+std::optional<Edited> addPublicLabel(const Request& request) {
+    const auto note = std::find_if(
+        request.d.notes.begin(), request.d.notes.end(), [&request](const Located& one) {
+            return one.file == request.d.file &&
+                   one.message.find("implicitly declared private") != std::string::npos;
+        });
+    if (note == request.d.notes.end()) {
+        return std::nullopt;
+    }
+    return Edited{
+        note->line, "public:\n" + lineOf(request.lines, note->line), {}, request.entry.mend};
+}
+
+// A `:` where the compiler points, after the last code before it: a label's (`case 1`, `public`)
+// at the end of its line, or a conditional's before its second value.
+std::optional<Edited> addColon(const Request& request) {
+    const long line = request.line();
+    const std::string& text = lineOf(request.lines, line);
+    std::size_t at = std::min(byteAt(text, request.d.column, request.gcc), text.size());
+    while (at > 0 && isBlank(text[at - 1])) {
+        --at;
+    }
+    if (at == 0) {
+        return std::nullopt;
+    }
+    return insertedAt(request, line, text, at, ":");
+}
+
 // The ways a line can hold a class head, "class Child : " of "class Child : Parent {", as a
 // pattern "^(.*(class|struct)[ \t]+[A-Za-z0-9_]+[ \t]*(final[ \t]*)?:[ \t]*)" would find it:
 // the last `class` or `struct` first. For each, whether it is a class, and the byte after the
@@ -407,7 +509,7 @@ std::optional<Edited> addConst(const Request& request) {
 
 using EditMaker = std::optional<Edited> (*)(const Request&);
 
-constexpr std::array<std::pair<Proof, EditMaker>, 9> editMakers = {{
+constexpr std::array<std::pair<Proof, EditMaker>, 15> editMakers = {{
     {Proof::semicolon, addSemicolon},
     {Proof::std, addStd},
     {Proof::include, includeHeader},
@@ -417,6 +519,12 @@ constexpr std::array<std::pair<Proof, EditMaker>, 9> editMakers = {{
     {Proof::braceDrop, dropBrace},
     {Proof::publicBase, makeBasePublic},
     {Proof::paren, addParenthesis},
+    {Proof::parenDrop, dropParenthesis},
+    {Proof::quote, closeQuote},
+    {Proof::arrow, arrowToDot},
+    {Proof::call, addCall},
+    {Proof::publicLabel, addPublicLabel},
+    {Proof::colon, addColon},
 }};
 
 }  // namespace
@@ -453,6 +561,14 @@ std::string provenMend(const Entry& entry, const Diagnostic& d, const EditPlace&
         return edited->mend;
     }
     const bool braces = entry.prove == Proof::braceAdd || entry.prove == Proof::braceDrop;
+    // The line after the edit too: a `;` put at the end of a constructor's head whose member
+    // initialiser list, on the next line, lost its `:` leaves that line an error of its own. (An
+    // edit that made a line two counts them both.)
+    const long after =
+        edited->text
+            ? edited->line + 1 +
+                  static_cast<long>(std::count(edited->text->begin(), edited->text->end(), '\n'))
+            : edited->line;
     for (const std::string_view line : messageLines(run.messages)) {
         const auto error = readLocated(line);
         if (!error || error->severity == Severity::note || error->severity == Severity::warning ||
@@ -460,7 +576,7 @@ std::string provenMend(const Entry& entry, const Diagnostic& d, const EditPlace&
             continue;
         }
         // A brace added or dropped moves the lines after it: its error is looked for anywhere.
-        if (error->line == edited->line ||
+        if ((error->line >= edited->line && error->line <= after) ||
             (error->message == d.message && (error->line == d.line || braces))) {
             return "";
         }

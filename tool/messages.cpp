@@ -6,6 +6,7 @@
 #include "paths.h"
 #include "process.h"
 #include "say.h"
+#include "text.h"
 
 #include <chrono>
 #include <fstream>
@@ -36,21 +37,20 @@ std::size_t afterDigits(std::string_view text, std::size_t at) {
     return at;
 }
 
-// Whether a line holds ": note:", blanks and `then`: a note, or a candidate's note.
+// Whether a line holds ": note: " and then `then`: a note, or a candidate's note.
 bool holdsNote(std::string_view line, std::string_view then = "") {
     const std::string_view note = ": note: ";
-    if (then.empty()) {
-        return line.find(note) != std::string_view::npos;
-    }
     for (auto at = line.find(note); at != std::string_view::npos; at = line.find(note, at + 1)) {
-        const std::size_t words = line.find_first_not_of(' ', at + note.size() - 1);
-        if (words != std::string_view::npos && line.substr(words, then.size()) == then) {
+        if (line.substr(at + note.size(), then.size()) == then) {
             return true;
         }
     }
     return false;
 }
 
+// A candidate's own note: "note: candidate: 'void f(int)'" (GCC), "note: candidate function not
+// viable" (Clang). GCC's "note:   candidate expects 2 arguments", indented, says more of the
+// candidate above it, and is not one more.
 bool isCandidate(std::string_view line) {
     return holdsNote(line, "candidate");
 }
@@ -145,13 +145,8 @@ std::string cut(const std::vector<std::string_view>& lines) {
 
 std::string tidyMessages(std::string_view messages) {
     std::set<std::string> seen;
-    bool isError = false;  // whether the last error or warning read is an error
-    int errorsSeen = 0;
     std::string out;
     for (const MessagePart& part : messageParts(messages)) {
-        if (part.head) {
-            isError = part.head->severity != Severity::warning;
-        }
         std::string whole;
         for (const std::string_view line : part.lines) {
             whole += std::string(line) + '\n';
@@ -159,8 +154,7 @@ std::string tidyMessages(std::string_view messages) {
         if (!seen.insert(whole).second) {
             continue;  // a repeat, word for word
         }
-        // The first error is shown whole.
-        out += isError && errorsSeen++ == 0 ? whole : cut(part.lines);
+        out += cut(part.lines);
     }
     return out;
 }
@@ -176,21 +170,67 @@ void printMessages(const Compiled& compiled, bool full) {
     }
 }
 
-void explainOnly(const Compiled& compiled, const Tree& tree) {
+namespace {
+
+std::string plainWords(const Compiled& compiled, const Tree& tree) {
     if (compiled.messages.empty()) {
-        return;
+        return "";
     }
     std::string compiler;
     for (const std::string& word : oneFileWords(tree, "compiler")) {
         compiler += (compiler.empty() ? "" : "\n") + word;
     }
-    std::cerr << explainMessages(compiled.messages, compiler, compiled.folder,
-                                 tree.tree / "one-file.txt");
+    return explainMessages(compiled.messages, compiler, compiled.folder, tree.tree / "one-file.txt",
+                           compiled.source);
+}
+
+// Keeps the first line of the first error, which got no plain words, in mine/unexplained.txt.
+// Two runs at once take turns, and the file is written whole, then renamed into place. Where it
+// cannot be written, the learner has seen the compiler's messages all the same, and ./run says
+// nothing of a file that is there for a teacher.
+void keepUnexplained(const Compiled& compiled, const Tree& tree) {
+    const std::string line = firstErrorLine(compiled.messages);
+    if (line.empty()) {
+        return;
+    }
+    try {
+        const FileLock lock(tree.tree / "unexplained.lock", [] {});
+        const fs::path kept = tree.root / "mine" / "unexplained.txt";
+        const std::string before = readTextIfThere(kept).value_or("");
+        const std::string after = withUnexplained(before, line);
+        if (after != before) {
+            writeTextSafely(kept, after);
+        }
+    } catch (const Failure&) {
+    }
+}
+
+}  // namespace
+
+std::string withUnexplained(std::string_view kept, std::string_view line) {
+    for (const std::string_view one : linesOf(kept)) {
+        if (one == line) {
+            return std::string(kept);
+        }
+    }
+    std::string after(kept);
+    if (!after.empty() && after.back() != '\n') {
+        after += '\n';
+    }
+    return after + std::string(line) + '\n';
+}
+
+void explainOnly(const Compiled& compiled, const Tree& tree) {
+    std::cerr << plainWords(compiled, tree);
 }
 
 void showMessages(const Compiled& compiled, const Tree& tree, bool full) {
     printMessages(compiled, full);
-    explainOnly(compiled, tree);
+    const std::string words = plainWords(compiled, tree);
+    std::cerr << words;
+    if (words.empty() && !compiled.ok) {
+        keepUnexplained(compiled, tree);
+    }
 }
 
 }  // namespace lessons

@@ -1,6 +1,8 @@
 #include "running.h"
 
 #include "build.h"
+#include "compare.h"
+#include "console.h"
 #include "messages.h"
 #include "nearest.h"
 #include "paths.h"
@@ -9,6 +11,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <system_error>
@@ -98,6 +102,22 @@ int start(const fs::path& program, const std::vector<std::string>& arguments) {
     return handOver(program, arguments);
 }
 
+// The same, waited for, so that a crash gets words and not the shell's "Segmentation fault"
+// alone.
+int attend(const fs::path& program, const std::vector<std::string>& arguments,
+           const std::string& name) {
+    std::cout.flush();
+    std::cerr.flush();
+    const int status = runAttended(program, arguments);
+#ifdef _WIN32
+    constexpr bool windows = true;
+#else
+    constexpr bool windows = false;
+#endif
+    std::cerr << crashReport(name, status, windows);
+    return status;
+}
+
 int runOneFile(const Tree& tree, const std::string& file, const std::vector<std::string>& rest,
                bool full) {
     const fs::path folder = fs::path(file).parent_path();
@@ -114,7 +134,7 @@ int runOneFile(const Tree& tree, const std::string& file, const std::vector<std:
     }
     showMessages(compiled, tree, full);
     programStarts(compiled, name);
-    return start(program, rest);
+    return attend(program, rest, name);
 }
 
 }  // namespace
@@ -202,15 +222,42 @@ int runProgram(const fs::path& root, const std::vector<std::string>& arguments, 
     if (wanted.name.empty()) {
         throw Failure(noSuchProgram(what, programs));
     }
-    const Compiled compiled = compileTarget(tree, wanted.name, root);
+    const auto program = std::find_if(programs.begin(), programs.end(),
+                                      [&](const Program& p) { return p.name == wanted.name; });
+    Compiled compiled = compileTarget(tree, wanted.name, root);
+    compiled.source = program->source;
     if (!compiled.ok) {
-        const auto program = std::find_if(programs.begin(), programs.end(),
-                                          [&](const Program& p) { return p.name == wanted.name; });
         notCompiled(compiled, tree, wanted.name, program->source, full);
     }
     showMessages(compiled, tree, full);
     programStarts(compiled, wanted.name);
-    return start(tree.tree / "bin" / (wanted.name + programSuffix(tree)), rest);
+    return attend(tree.tree / "bin" / (wanted.name + programSuffix(tree)), rest, wanted.name);
+}
+
+std::string crashReport(const std::string& name, int status, bool windows) {
+    const auto code = static_cast<std::uint32_t>(status);
+    std::string how;
+    if (windows) {
+        const std::string words = crashWords(code, true);
+        if (words.rfind("exception ", 0) == 0) {
+            return "";  // no crash that crashWords knows: an exit status, or Ctrl-C's
+        }
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "0x%08X", static_cast<unsigned>(code));
+        how = std::string("exception ") + hex + "): " + words;
+    } else {
+        if (status <= 128) {
+            return "";
+        }
+        const std::string words = crashWords(code - 128, false);
+        if (words.rfind("signal ", 0) == 0) {
+            return "";  // not a crash's signal: Ctrl-C's, or an exit status above 128
+        }
+        how = "the system stopped it with signal " + signalName(status - 128) + "): " + words;
+    }
+    std::string lost = bufferLost();
+    lost.front() = static_cast<char>(std::toupper(static_cast<unsigned char>(lost.front())));
+    return said(name + " crashed (" + how + ". " + lost + ".");
 }
 
 int runTests(const fs::path& root, const std::vector<std::string>& options) {

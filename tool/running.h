@@ -37,11 +37,19 @@ std::string noSuchProgram(std::string_view what, const std::vector<Program>& pro
 // Nothing for mine/, the learner's own folder.
 std::vector<std::string> aloneAdvice(const std::string& file, bool listed);
 
-// ./run [--full] NAME ARGS...: `arguments` begins with NAME. Ends with the program's status on
-// Windows; on POSIX this process becomes the program. A program that does not compile ends it
+// ./run [--full] NAME ARGS...: `arguments` begins with NAME. The program runs with the learner's
+// terminal, and ./run ends with its status, as a shell gives it (128 plus the signal that
+// stopped it, on POSIX), after crashWords for a crash. A program that does not compile ends it
 // with status 1 (throws Exit), after the compiler's messages and how to get the file back.
 int runProgram(const std::filesystem::path& root, const std::vector<std::string>& arguments,
                bool full);
+
+// What ./run says after the program `name` ended with `status` as runAttended gives it: where
+// it crashed, the signal (or the exception code), what that usually means and that what it
+// wrote last may be lost, as a task's check says it; else nothing. On POSIX, a status above 128
+// is taken for a signal, as a shell takes it; only the signals of a crash get words (not
+// Ctrl-C's).
+std::string crashReport(const std::string& name, int status, bool windows);
 
 // ./run --test [CTEST OPTIONS...]: brings the developers' build in build/dev up to date (set up
 // the first time), then runs its tests with ctest, which gets the options.

@@ -9,8 +9,9 @@
 //                  a program with a line of a megabyte, and a `;` missing after it, is explained
 //                  as any other: the explainer reads in bounded stack, whatever the line.
 //   Explain.messages_tidied
-//                  the messages as ./run shows them: the first error whole, a later list of
-//                  candidates cut to three, a repeated warning once.
+//                  the messages as ./run shows them: each list of candidates cut to three, the
+//                  first error's too, so that `std::cout << person` and its plain words fit on a
+//                  screen; a repeated warning once.
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -60,13 +61,20 @@ void checkCase(const lessons::Catalogue& catalogue, const lessons::CatalogueCase
     const fs::path folder = cases::workFolder("explain-" + one.id);
     const std::string file = one.id + ".cpp";
     lessons::writeTextSafely(folder / file, one.program);
+    // A second file goes before the first on the command line, as the linker then names the
+    // first's definition second.
+    std::vector<std::string> also;
+    if (!one.also.empty()) {
+        also.push_back(one.id + "-also.cpp");
+        lessons::writeTextSafely(folder / also.front(), one.also);
+    }
     const std::string messages =
         lessons::compileNow(recipe, lessons::Flavour::program, folder, file,
-                            folder / (one.id + recipe.word("suffix")))
+                            folder / (one.id + recipe.word("suffix")), also)
             .messages;
     const lessons::Explanation said =
         lessons::explain(catalogue.entries, messages, family, lessons::sourcesIn(folder),
-                         lessons::scratchProver(recipeFile, folder / "proof"));
+                         lessons::scratchProver(recipeFile, folder / "proof"), file);
     const std::string found = joined(said.found, ", ");
     const std::string at = " " + file + ":" + std::to_string(one.marked);
     const std::string context =
@@ -99,46 +107,41 @@ void checkCase(const lessons::Catalogue& catalogue, const lessons::CatalogueCase
     }
 }
 
-// How often a note on a candidate stands in the messages: ": note:", blanks, "candidate".
+// How often a candidate's own note stands in the messages: ": note: candidate".
 std::size_t candidatesIn(std::string_view text) {
     std::size_t count = 0;
-    const std::string_view note = ": note: ";
+    const std::string_view note = ": note: candidate";
     for (auto at = text.find(note); at != std::string_view::npos; at = text.find(note, at + 1)) {
-        const std::size_t words = text.find_first_not_of(' ', at + note.size() - 1);
-        if (words != std::string_view::npos && text.substr(words, 9) == "candidate") {
-            ++count;
-        }
+        ++count;
     }
     return count;
 }
 
-// The first error, at candidates.cpp:4, with the lines of code it quotes, as the compiler
-// wrote it.
-std::string firstErrorIn(const std::string& messages) {
-    std::string found;
-    for (const std::string_view line : lessons::linesOf(messages)) {
-        if (found.empty()) {
-            if (line.find("candidates.cpp:4:") != std::string_view::npos &&
-                line.find(": error: ") != std::string_view::npos) {
-                found = std::string(line) + "\n";
-            }
-            continue;
-        }
-        const std::size_t bar = line.find_first_not_of(" 0123456789");
-        if (bar == 0 || bar == std::string_view::npos || line[bar] != '|') {
-            break;
-        }
-        found += std::string(line) + "\n";
-    }
-    return found;
+std::size_t linesIn(std::string_view text) {
+    return lessons::linesOf(text).size();
 }
 
-// Two programs, compiled as ./run compiles a learner's: a `void` function's call written to
-// std::cout, whose second error lists every operator<< as a candidate, and a constructor whose
+// Three programs, compiled as ./run compiles a learner's: an object of a class with no
+// operator<< written to std::cout, whose first error lists every operator<< as a candidate; a
+// `void` function's call written to std::cout, whose second error does; and a constructor whose
 // parameter shadows a member, which GCC warns of once for each constructor it emits (and Clang
 // not at all).
 void checkTidying() {
     const std::map<std::string, std::string> programs = {
+        {"object", R"(#include <iostream>
+#include <string>
+
+class Person {
+public:
+    std::string name = "Amani";
+};
+
+int main() {
+    const Person person;
+    std::cout << person << "\n";
+    return 0;
+}
+)"},
         {"candidates", R"(#include <iostream>
 
 void twice(int n) {
@@ -168,7 +171,8 @@ int main() {
 )"},
     };
     const fs::path folder = cases::workFolder("explain-tidied");
-    const lessons::Recipe recipe = lessons::readRecipe(cases::tree / "one-file.txt");
+    const fs::path recipeFile = cases::tree / "one-file.txt";
+    const lessons::Recipe recipe = lessons::readRecipe(recipeFile);
     std::map<std::string, std::pair<std::string, std::string>> tidied;  // messages, tidied
     for (const auto& [name, program] : programs) {
         lessons::writeTextSafely(folder / (name + ".cpp"), program);
@@ -177,19 +181,24 @@ int main() {
                                          .messages;
         tidied[name] = {messages, lessons::tidyMessages(messages)};
     }
-    // The first error stands whole; the later list of candidates is cut to three, with a count
-    // of the others.
-    const auto& [messages, shown] = tidied["candidates"];
-    const std::string first = firstErrorIn(messages);
-    ASSERT_NE(first, "") << "no first error at candidates.cpp:4 in\n" << messages;
-    EXPECT_NE(shown.find(first), std::string::npos) << "the first error is not shown whole:\n"
-                                                    << shown;
-    const std::size_t all = candidatesIn(messages);
-    ASSERT_GE(all, 10U) << "no list of candidates to cut in\n" << messages;
-    EXPECT_EQ(candidatesIn(shown), 3U) << shown;
-    EXPECT_NE(shown.find("\n./run: " + std::to_string(all - 3) + " more candidates left out"),
-              std::string::npos)
-        << shown;
+    // Each list of candidates is cut to three, with a count of the others: the first error's,
+    // whose messages and plain words then fit on a screen of 40 lines, with the lines that ./run
+    // says after them (that it does not compile, and how to get the file back, which a program
+    // of the project's folds in two); and a later error's.
+    for (const char* name : {"object", "candidates"}) {
+        const auto& [messages, shown] = tidied[name];
+        const std::size_t all = candidatesIn(messages);
+        ASSERT_GE(all, 10U) << "no list of candidates to cut in\n" << messages;
+        EXPECT_EQ(candidatesIn(shown), 3U) << shown;
+        EXPECT_NE(shown.find("\n./run: " + std::to_string(all - 3) + " more candidates left out"),
+                  std::string::npos)
+            << shown;
+    }
+    const auto& [messages, shown] = tidied["object"];
+    const std::string words =
+        lessons::explainMessages(messages, recipe.word("compiler"), folder, recipeFile);
+    EXPECT_NE(words, "") << "no plain words for\n" << messages;
+    EXPECT_LE(linesIn(shown) + linesIn(words) + 3, 40U) << shown << words;
     // No diagnostic stands twice.
     std::vector<std::string> seen;
     for (const std::string_view line : lessons::linesOf(tidied["repeated"].second)) {

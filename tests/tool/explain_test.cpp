@@ -106,8 +106,16 @@ TEST(ToolExplainCatalogue, TellsAMistakeWithItsLine) {
          {lessons::Proof::none, lessons::Proof::semicolon, lessons::Proof::std,
           lessons::Proof::include, lessons::Proof::constDrop, lessons::Proof::constAdd,
           lessons::Proof::braceAdd, lessons::Proof::braceDrop, lessons::Proof::publicBase,
-          lessons::Proof::paren}) {
+          lessons::Proof::paren, lessons::Proof::parenDrop, lessons::Proof::quote,
+          lessons::Proof::arrow, lessons::Proof::call, lessons::Proof::publicLabel,
+          lessons::Proof::colon}) {
         EXPECT_EQ(lessons::proofNamed(lessons::nameOf(edit)), edit) << lessons::nameOf(edit);
+    }
+    for (const auto place :
+         {lessons::Where::error, lessons::Where::semicolon, lessons::Where::unclosedBrace,
+          lessons::Where::extraBrace, lessons::Where::initializerList, lessons::Where::declaration,
+          lessons::Where::main, lessons::Where::definitions}) {
+        EXPECT_EQ(lessons::whereNamed(lessons::nameOf(place)), place) << lessons::nameOf(place);
     }
 }
 
@@ -207,6 +215,56 @@ mend = "Put the `)` there."
 example = "x  // <- here"
 
 [[explain]]
+id = "extra-parenthesis"
+prove = "paren-drop"
+gcc = '''expected ';' before '\)' token'''
+clang = "extraneous '\\)'"
+means = "A `)` too many."
+mend = "Delete that `)`."
+example = "x  // <- here"
+
+[[explain]]
+id = "unclosed-string"
+prove = "quote"
+gcc = '''error: missing terminating ["'] character'''
+clang = '''warning: missing terminating '["']' character'''
+means = "Never closed."
+mend = "Close it."
+example = "x  // <- here"
+
+[[explain]]
+id = "arrow-on-object"
+prove = "arrow"
+gcc = '''base operand of '->' has non-pointer type'''
+means = "No pointer."
+mend = "Write `.`."
+example = "x  // <- here"
+
+[[explain]]
+id = "member-function-not-called"
+prove = "call"
+gcc = "invalid use of member function"
+means = "Not called."
+mend = "Write `()`."
+example = "x  // <- here"
+
+[[explain]]
+id = "class-private-by-default"
+prove = "public-label"
+clang = "is a private member of '[^']*'.*note: implicitly declared private here"
+means = "Private by default."
+mend = "Write `public:`."
+example = "x  // <- here"
+
+[[explain]]
+id = "label-colon"
+prove = "colon"
+gcc = "expected ':' before"
+means = "No colon."
+mend = "Put the `:` there."
+example = "x  // <- here"
+
+[[explain]]
 id = "member-order"
 where = "initializer-list"
 gcc = 'will be initialized after'
@@ -295,8 +353,8 @@ TEST(ToolExplain, SaysWhatTheCatalogueKnowsAndNothingElse) {
          "./run: in plain words: A `;` is missing.\n"
          "./run: where to look: main.cpp:2, where the compiler points.\n"
          "./run: the usual mend: Put the `;` there.\n"
-         "./run: the compiler reports 2 errors; the later ones often follow from an earlier one, "
-         "so mend this one first and try again."},
+         "./run: the compiler reports 2 errors; mend this one first, as the later ones often "
+         "follow from it."},
         {"a compiler with no patterns", "MSVC", countdown, gccSemicolon, "", ""},
         {"a file that is not the learner's", "GNU", countdown,
          "/usr/include/x.h:3:5: error: expected ',' or ';' before 'return'\n", "", ""},
@@ -320,8 +378,8 @@ TEST(ToolExplain, SaysWhatTheCatalogueKnowsAndNothingElse) {
          "./run: in plain words: A `}` is missing.\n"
          "./run: where to look: main.cpp:2: the `{` there is never closed (by the indentation, "
          "its block ends before line 5).\n./run: the usual mend: Add the `}`.\n"
-         "./run: the compiler reports 2 errors; the later ones often follow from an earlier one, "
-         "so mend this one first and try again."},
+         "./run: the compiler reports 2 errors; mend this one first, as the later ones often "
+         "follow from it."},
         {"a brace too many", "GNU",
          "int twice(int n) {\n    if (n < 0)\n        n = -n;\n    }\n    return 2 * n;\n}\n",
          "main.cpp:5:5: error: expected unqualified-id before 'return'\n"
@@ -330,8 +388,8 @@ TEST(ToolExplain, SaysWhatTheCatalogueKnowsAndNothingElse) {
          "./run: in plain words: A `}` too many.\n"
          "./run: where to look: main.cpp:4: by the indentation, that `}` closes no block of its "
          "own.\n./run: the usual mend: Delete that `}`.\n"
-         "./run: the compiler reports 2 errors; the later ones often follow from an earlier one, "
-         "so mend this one first and try again."},
+         "./run: the compiler reports 2 errors; mend this one first, as the later ones often "
+         "follow from it."},
         // Mixed tabs and blanks: the indentation tells nothing.
         {"a brace never closed, indented with tabs and blanks", "GNU",
          "int main() {\n    if (true) {\n\t\treturn 1;\n\n    return 0;\n}\n",
@@ -359,6 +417,122 @@ TEST(ToolExplain, SaysWhatTheCatalogueKnowsAndNothingElse) {
         const auto said = lessons::explain(catalogue(), one.messages, one.family, only(one.source),
                                            prover.compiler());
         EXPECT_EQ(said.text, one.text) << one.name;
+    }
+}
+
+// The linker's errors, as GNU ld writes them where a one-file program is compiled and linked in
+// one command: they name the learner's file by its name alone (or by its whole path, with
+// debugging information), or not at all, and no line; the place is found in the code.
+TEST(ToolExplain, ExplainsTheLinkersErrorsInTheFileCompiled) {
+    const std::vector<lessons::Entry> linker = lessons::readCatalogue(R"toml(
+[[explain]]
+id = "undefined-main"
+gcc = "undefined reference to `main'"
+clang = "undefined reference to `main'"
+where = "main"
+means = "No main."
+mend = "Name it main."
+example = "x  // <- here"
+
+[[explain]]
+id = "undefined-virtual"
+gcc = "undefined reference to `vtable for "
+where = "declaration"
+means = "No table."
+mend = "Define it."
+example = "x  // <- here"
+
+[[explain]]
+id = "undefined-reference"
+gcc = "undefined reference to `"
+where = "declaration"
+means = "No definition."
+mend = "Define it."
+example = "x  // <- here"
+
+[[explain]]
+id = "multiple-definition"
+gcc = "multiple definition of `"
+where = "definitions"
+means = "Twice."
+mend = "Keep one."
+example = "x  // <- here"
+)toml",
+                                                                      "tables/explain.toml")
+                                                   .entries;
+    struct Case {
+        const char* name;
+        std::string source;  // mine/card.cpp
+        std::string messages;
+        std::string compiled;
+        std::string found;
+        std::string where;  // "" for no explanation at all
+    };
+    const std::string helper = "int helper(int n);\n\nint main() {\n    return helper(2);\n}\n";
+    const std::string undefined =
+        "/usr/bin/ld: in function `main':\n"
+        "card.cpp:(.text.startup+0x1): undefined reference to `helper(int)'\n"
+        "/usr/bin/ld: card.cpp:(.text.startup+0x9): undefined reference to `helper(int)'\n"
+        "collect2: error: ld returned 1 exit status\n";
+    const std::string noMain =
+        "/usr/bin/ld: /usr/lib/x86_64-linux-gnu/crt1.o: in function `_start':\n"
+        "(.text+0x17): undefined reference to `main'\n"
+        "collect2: error: ld returned 1 exit status\n";
+    const std::vector<Case> cases = {
+        {"a function declared and never defined, named each time it is called", helper, undefined,
+         "mine/card.cpp", "undefined-reference mine/card.cpp:1",
+         "mine/card.cpp:1, where `helper` is declared: no definition of it was compiled."},
+        {"the file compiled not known", helper, undefined, "", "", ""},
+        {"by its whole path, with the line of the call", helper,
+         "/home/ada/lessons/mine/card.cpp:4: undefined reference to `helper(int)'\n",
+         "mine/card.cpp", "undefined-reference mine/card.cpp:1",
+         "mine/card.cpp:1, where `helper` is declared: no definition of it was compiled."},
+        {"another file of that name", helper,
+         "/home/ada/other/card.cpp:4: undefined reference to `helper(int)'\n", "mine/card.cpp", "",
+         ""},
+        {"a declaration the code does not tell for certain",
+         "int helper(int n,\n           int m);\nint main() { return helper(2, 3); }\n",
+         "card.cpp:(.text+0x1): undefined reference to `helper(int, int)'\n", "mine/card.cpp", "",
+         ""},
+        {"main misspelt", "#include <iostream>\n\nint mian() {\n    return 0;\n}\n", noMain,
+         "mine/card.cpp", "undefined-main mine/card.cpp:3",
+         "mine/card.cpp:3: `mian` there is the function nearest in name to `main`."},
+        {"main missing", "int helper() {\n    return 0;\n}\n", noMain, "mine/card.cpp",
+         "undefined-main mine/card.cpp:0",
+         "mine/card.cpp: it defines no function `main` of its own, outside any class."},
+        {"a class's table",
+         "class Shape {\npublic:\n    virtual double area() const;\n};\n"
+         "int main() { Shape shape; return 0; }\n",
+         "/usr/bin/ld: in function `Shape::Shape()':\n"
+         "card.cpp:(.text._ZN5ShapeC2Ev[_ZN5ShapeC5Ev]+0x9): undefined reference to `vtable for "
+         "Shape'\n",
+         "mine/card.cpp", "undefined-virtual mine/card.cpp:3",
+         "mine/card.cpp:3, where `Shape::area` is declared: no definition of it was compiled, and "
+         "`Shape`'s table of virtual functions goes with it."},
+        {"a name a library defines too", "int write = 0;\n\nint main() {\n    return write;\n}\n",
+         "/usr/bin/ld: /usr/lib/x86_64-linux-gnu/libc.a(write.o): in function `write':\n"
+         "(.text+0x0): multiple definition of `write'; card.cpp:(.data+0x0): first defined here\n",
+         "mine/card.cpp", "multiple-definition mine/card.cpp:1",
+         "mine/card.cpp:1 and a library that the program is linked with: both define `write`."},
+    };
+    for (const Case& one : cases) {
+        const auto reader = [&one](const std::string& file) -> std::optional<std::string> {
+            if (file != "mine/card.cpp") {
+                return std::nullopt;
+            }
+            return one.source;
+        };
+        const auto said = lessons::explain(linker, one.messages, "GNU", reader, {}, one.compiled);
+        EXPECT_EQ(said.found.empty() ? "" : said.found.front(), one.found) << one.name;
+        if (one.where.empty()) {
+            EXPECT_EQ(said.text, "") << one.name;
+            continue;
+        }
+        EXPECT_NE(said.text.find("\n./run: where to look: " + one.where + "\n"), std::string::npos)
+            << one.name << "\n"
+            << said.text;
+        // The linker names each call; its count of errors tells nothing of the faults.
+        EXPECT_EQ(said.text.find("reports"), std::string::npos) << one.name;
     }
 }
 
@@ -414,6 +588,94 @@ TEST(ToolExplain, ProvesTheMendOnACopyWithTheEdit) {
             lessons::explain(catalogue(), one.messages, "GNU", only(one.source), prover.compiler());
         EXPECT_EQ(prover.copy, one.copy) << one.name;
         EXPECT_NE(said.text.find("./run: the usual mend: "), std::string::npos) << one.name;
+    }
+}
+
+// The kinds of edit that came with the faults beginners meet most, each made where the compiler
+// points (or its note does).
+TEST(ToolExplain, ProvesTheMendsOfTheFaultsBeginnersMeet) {
+    struct Case {
+        const char* name;
+        std::string family;
+        std::string source;
+        std::string messages;
+        std::string copy;  // the edited copy that the proof compiles; "": none is made
+    };
+    const std::vector<Case> cases = {
+        {"a `)` too many deleted", "GNU", "int main() {\n    return (2 + 3));\n}\n",
+         "main.cpp:2:19: error: expected ';' before ')' token\n",
+         "int main() {\n    return (2 + 3);\n}\n"},
+        {"not a `)` where the compiler points", "GNU", "int main() {\n    return (2 + 3));\n}\n",
+         "main.cpp:2:17: error: expected ';' before ')' token\n", ""},
+        {"the closing quote before the `;`, and before a comment", "GNU",
+         "int main() {\n    const char* s = \"Hello;  // greet\n    return 0;\n}\n",
+         "main.cpp:2:21: error: missing terminating \" character\n",
+         "int main() {\n    const char* s = \"Hello\";  // greet\n    return 0;\n}\n"},
+        {"a character's quote, before the `)` and the `{`", "GNU",
+         "int f(char c) {\n    if (c == 'y) {\n        return 1;\n    }\n    return 0;\n}\n",
+         "main.cpp:2:14: error: missing terminating ' character\n",
+         "int f(char c) {\n    if (c == 'y') {\n        return 1;\n    }\n    return 0;\n}\n"},
+        // Clang's first error is "expected expression" at the place it warned of.
+        {"Clang's warning just before its first error, at its place", "Clang",
+         "int main() {\n    const char* s = \"Hello;\n    return 0;\n}\n",
+         "main.cpp:2:21: warning: missing terminating '\"' character [-Winvalid-pp-token]\n"
+         "main.cpp:2:21: error: expected expression\n",
+         "int main() {\n    const char* s = \"Hello\";\n    return 0;\n}\n"},
+        {"`.` for `->`", "GNU", "int main() {\n    return person->age();\n}\n",
+         "main.cpp:2:18: error: base operand of '->' has non-pointer type 'const Person'\n",
+         "int main() {\n    return person.age();\n}\n"},
+        {"`()` after the member named, past the object before it", "GNU",
+         "int main() {\n    if (person.getAge > 18) {\n    }\n}\n",
+         "main.cpp:2:9: error: invalid use of member function 'int Person::getAge() const' (did "
+         "you forget the '()' ?)\n",
+         "int main() {\n    if (person.getAge() > 18) {\n    }\n}\n"},
+        {"`public:` before the member Clang's note names", "Clang",
+         "class Person {\n    int age() const { return 20; }\n};\n",
+         "main.cpp:6:19: error: 'age' is a private member of 'Person'\n"
+         "main.cpp:2:9: note: implicitly declared private here\n",
+         "class Person {\npublic:\n    int age() const { return 20; }\n};\n"},
+        {"a label's `:` at the end of its line", "GNU",
+         "class Counter {\npublic  // the rest\n    int n;\n};\n",
+         "main.cpp:2:7: error: expected ':' before 'int'\n",
+         "class Counter {\npublic:  // the rest\n    int n;\n};\n"},
+        {"a conditional's `:` after its first value", "GNU",
+         "int main() {\n    return 1 > 0 ? 2 3;\n}\n",
+         "main.cpp:2:21: error: expected ':' before numeric constant\n",
+         "int main() {\n    return 1 > 0 ? 2: 3;\n}\n"},
+    };
+    for (const Case& one : cases) {
+        Prover prover;
+        const auto said = lessons::explain(catalogue(), one.messages, one.family, only(one.source),
+                                           prover.compiler());
+        EXPECT_EQ(prover.copy, one.copy) << one.name;
+        EXPECT_EQ(said.text.find("./run: the usual mend: ") != std::string::npos, !one.copy.empty())
+            << one.name << "\n"
+            << said.text;
+    }
+}
+
+// The proof turns an edit down where the copy has an error on the edited line, or on the line
+// after it: a `;` at the end of a constructor's head whose initialiser list lost its `:`.
+TEST(ToolExplain, TurnsDownAnEditThatLeavesAnErrorOnTheNextLine) {
+    const std::string source =
+        "class Person {\n"
+        "public:\n"
+        "    Person(int first)\n"
+        "        age(first) {}\n"
+        "    int age;\n"
+        "};\n";
+    const std::string messages =
+        "main.cpp:3:22: error: expected ',' or ';' before 'age'\n"
+        "main.cpp:4:13: error: 'first' is not a type\n";
+    for (const auto& [proof, said] : std::vector<std::pair<std::string, bool>>{
+             {"", true},
+             {"main.cpp:3:5: error: something on the edited line\n", false},
+             {"main.cpp:4:13: error: 'first' is not a type\n", false},
+             {"main.cpp:5:9: error: two lines after\n", true}}) {
+        Prover prover{proof.empty() ? 0 : 1, proof, "", {}};
+        const auto explained =
+            lessons::explain(catalogue(), messages, "GNU", only(source), prover.compiler());
+        EXPECT_EQ(explained.text.empty(), !said) << proof;
     }
 }
 

@@ -1,7 +1,8 @@
 // The compiler's messages as ./run shows them: taken out of a build log, then tidied. The logs
 // in messages/ are what the compilers wrote in the C locale with the one-file recipe's options
 // (GCC 12 with libstdc++; Clang 14 with libstdc++; Clang 16 with libc++), and each .tidied file
-// is what ./run showed of it when the tidying was a script, which this one matches byte for byte.
+// is what ./run shows of it: what it showed when the tidying was a script, but for the first
+// error's list of candidates, now cut to three as the later ones are.
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -78,7 +79,7 @@ TEST(ToolMessages, TakesTheCompilersWordsOutOfABuildLog) {
 TEST(ToolMessages, TidiesRealCompilersMessagesAsRecorded) {
     const fs::path folder = LESSONS_TOOL_TEST_MESSAGES;
     // A void function's call written to std::cout: its second error lists every operator<<;
-    // calls that no overload takes, the first error whole and the second cut; and a shadowed
+    // calls that no overload takes, each cut to three candidates; and a shadowed
     // member, which GCC warns of three times, once for each constructor it emits.
     for (const char* name : {"gcc-void-to-cout", "clang-void-to-cout", "clang-libcxx-void-to-cout",
                              "gcc-overloads", "clang-overloads", "gcc-shadow-in-constructor"}) {
@@ -113,7 +114,7 @@ TEST(ToolMessages, ShowsEachDiagnosticOnceAndCutsLaterListsOfCandidates) {
     const std::string warning = "a.cpp:2:3: warning: unused variable 'x'\n";
     const std::string cutLine = "./run: 1 more candidates left out (--full shows them all)\n";
     const std::vector<Case> cases = {
-        {"the first error stands whole", fourCandidates, fourCandidates},
+        {"the first error is cut to three candidates", fourCandidates, threeKept + cutLine},
         {"a later error is cut to three candidates", "a.cpp:1:1: error: first\n" + fourCandidates,
          "a.cpp:1:1: error: first\n" + threeKept + cutLine},
         {"a warning's list is cut, even before any error",
@@ -153,25 +154,45 @@ TEST(ToolMessages, ShowsEachDiagnosticOnceAndCutsLaterListsOfCandidates) {
         {"Clang's count stays last where nothing is cut",
          "a.cpp:1:1: error: first\n" + warning + "1 warning and 1 error generated.\n",
          "a.cpp:1:1: error: first\n" + warning + "1 warning and 1 error generated.\n"},
-        // GCC's second note on a candidate is read as one more, as ./run has always counted.
-        {"GCC's 'candidate expects' note counts as a candidate",
-         "a.cpp:1:1: error: first\n"
+        // GCC's second note on a candidate, indented, is part of that candidate, not one more.
+        {"GCC's 'candidate expects' note stays with its candidate",
          "a.cpp:9:5: error: no matching function for call to 'f()'\n"
          "a.cpp:1:6: note: candidate: 'void f(int)'\n"
          "a.cpp:1:6: note:   candidate expects 1 argument, 0 provided\n"
          "a.cpp:2:6: note: candidate: 'void f(char)'\n"
-         "a.cpp:2:6: note:   candidate expects 1 argument, 0 provided\n",
-         "a.cpp:1:1: error: first\n"
+         "a.cpp:2:6: note:   candidate expects 1 argument, 0 provided\n"
+         "a.cpp:3:6: note: candidate: 'void f(long)'\n"
+         "a.cpp:3:6: note:   candidate expects 1 argument, 0 provided\n"
+         "a.cpp:4:6: note: candidate: 'void f(short)'\n"
+         "a.cpp:4:6: note:   candidate expects 1 argument, 0 provided\n",
          "a.cpp:9:5: error: no matching function for call to 'f()'\n"
          "a.cpp:1:6: note: candidate: 'void f(int)'\n"
          "a.cpp:1:6: note:   candidate expects 1 argument, 0 provided\n"
-         "a.cpp:2:6: note: candidate: 'void f(char)'\n" +
+         "a.cpp:2:6: note: candidate: 'void f(char)'\n"
+         "a.cpp:2:6: note:   candidate expects 1 argument, 0 provided\n"
+         "a.cpp:3:6: note: candidate: 'void f(long)'\n"
+         "a.cpp:3:6: note:   candidate expects 1 argument, 0 provided\n" +
              cutLine},
         {"nothing to tidy", "", ""},
     };
     for (const Case& one : cases) {
         EXPECT_EQ(lessons::tidyMessages(one.messages), one.tidied) << one.what;
     }
+}
+
+// mine/unexplained.txt: the first line of each first error that got no plain words, a line
+// each, kept once.
+TEST(ToolMessages, KeepsEachUnexplainedErrorOnce) {
+    const std::string first = "records/quiz.cpp:3:5: error: something new\n";
+    const std::string second = "(.text+0x17): undefined reference to `main'\n";
+    EXPECT_EQ(lessons::withUnexplained("", "records/quiz.cpp:3:5: error: something new"), first);
+    EXPECT_EQ(lessons::withUnexplained(first, "(.text+0x17): undefined reference to `main'"),
+              first + second);
+    EXPECT_EQ(
+        lessons::withUnexplained(first + second, "records/quiz.cpp:3:5: error: something new"),
+        first + second);
+    // A file whose last line lost its line end, edited by hand, say.
+    EXPECT_EQ(lessons::withUnexplained("a", "b"), "a\nb\n");
 }
 
 // A diagnostic of a megabyte on one line (a template's name, or a long line of code quoted):

@@ -1,5 +1,7 @@
 // ./run NAME: what a learner may mean by NAME, and what ./run says where it is no program or a
 // file of their own.
+#include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -126,6 +128,45 @@ TEST(ToolRunning, SaysHowToMakeAFileOneOfTheProgramsOfItsFolder) {
     };
     for (const Case& one : cases) {
         EXPECT_EQ(lessons::aloneAdvice(one.file, one.listed), one.lines) << one.file;
+    }
+}
+
+// A program that crashes under ./run NAME gets the words a task's check gives a crash, after the
+// shell's status: 128 plus the signal on POSIX, the exception code on Windows.
+TEST(ToolRunning, SaysWhatACrashMeans) {
+    struct Case {
+        const char* what;
+        int status;
+        bool windows;
+        std::string said;  // the start of it; "" for nothing
+    };
+    const std::vector<Case> cases = {
+        {"a segmentation fault", 128 + SIGSEGV, false,
+         "./run: card crashed (the system stopped it with signal SEGV): a segmentation fault: it "
+         "read or wrote memory"},
+        {"abort", 128 + SIGABRT, false,
+         "./run: card crashed (the system stopped it with signal ABRT): it was aborted"},
+        {"an integer divided by zero", 128 + SIGFPE, false,
+         "./run: card crashed (the system stopped it with signal FPE): an arithmetic fault"},
+        {"Windows' access violation", static_cast<int>(0xC0000005U), true,
+         "./run: card crashed (exception 0xC0000005): a segmentation fault"},
+        {"Ctrl-C", 128 + SIGINT, false, ""},
+        {"Windows' Ctrl-C", static_cast<int>(0xC000013AU), true, ""},
+        {"an exit status", 3, false, ""},
+        {"a status of 128 or less", 128, false, ""},
+        {"Windows' exit status", 3, true, ""},
+    };
+    for (const Case& one : cases) {
+        std::string said = lessons::crashReport("card", one.status, one.windows);
+        std::replace(said.begin(), said.end(), '\n', ' ');  // unfolded
+        EXPECT_EQ(said.substr(0, one.said.size()), one.said) << one.what;
+        EXPECT_EQ(said.empty(), one.said.empty()) << one.what;
+        if (!said.empty()) {
+            EXPECT_NE(said.find("Anything it wrote that was still waiting in the stream's buffer "
+                                "was lost"),
+                      std::string::npos)
+                << said;
+        }
     }
 }
 
