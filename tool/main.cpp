@@ -15,6 +15,7 @@
 #include "making.h"
 #include "paths.h"
 #include "programs.h"
+#include "progress.h"
 #include "running.h"
 #include "sanitizer.h"
 #include "say.h"
@@ -37,20 +38,40 @@ lessons::Progress progressIn(const fs::path& mine) {
     std::error_code ignored;  // no mine/ at all is a learner who has begun nothing
     for (const auto& entry : fs::directory_iterator(mine, ignored)) {
         if (entry.path().extension() == ".cpp") {
-            progress.copies.push_back(lessons::utf8(entry.path().filename()));
+            const std::string text = lessons::readTextIfThere(entry.path()).value_or("");
+            progress.copies.push_back(
+                {lessons::utf8(entry.path().filename()), lessons::checksum(text)});
         }
     }
     return progress;
 }
 
-int listPrograms(const fs::path& source, const fs::path& build) {
+std::vector<lessons::Program> programsIn(const fs::path& build) {
     std::ifstream list(build / "programs.txt");
     if (!list) {
         throw std::runtime_error("no list of programs in " + lessons::utf8(build) +
                                  "; set up the build first: cmake --preset release");
     }
-    const auto programs = lessons::readProgramList(list);
+    return lessons::readProgramList(list);
+}
+
+int listPrograms(const fs::path& source, const fs::path& build) {
+    const auto programs = programsIn(build);
     for (const std::string& line : lessons::programListing(programs, progressIn(source / "mine"))) {
+        std::cout << line << '\n';
+    }
+    return 0;
+}
+
+// ./run --try alone: the programs that have experiments, as ./run --try NAME lists each one's.
+int listExperimentPrograms(const fs::path& source, const fs::path& build) {
+    const auto programs = programsIn(build);
+    std::vector<lessons::ExperimentCount> counts;
+    for (const lessons::Program& program : programs) {
+        counts.push_back({program.name, lessons::tableOf(source, program.name).experiments.size()});
+    }
+    for (const std::string& line :
+         lessons::experimentsListing(programs, counts, progressIn(source / "mine").tried)) {
         std::cout << line << '\n';
     }
     return 0;
@@ -101,12 +122,18 @@ int main(int argc, char** argv) {
         if (arguments.empty() || arguments[0].empty()) {  // as ./run "" was: the list
             return listPrograms(LESSONS_SOURCE_DIR, LESSONS_BINARY_DIR);
         }
+        const std::vector<std::string> rest(arguments.begin() + 1, arguments.end());
         if (arguments[0] == "-h" || arguments[0] == "--help") {
+            if (!rest.empty()) {
+                throw lessons::Failure(lessons::helpTakesNothing(arguments[0], rest.front()));
+            }
             std::cout << lessons::usage();
             return 0;
         }
-        const std::vector<std::string> rest(arguments.begin() + 1, arguments.end());
         if (arguments[0] == "--try") {
+            if (rest.empty()) {
+                return listExperimentPrograms(LESSONS_SOURCE_DIR, LESSONS_BINARY_DIR);
+            }
             return lessons::tryExperiment(LESSONS_SOURCE_DIR, rest);
         }
         if (arguments[0] == "--make") {

@@ -32,14 +32,13 @@ bool endsWith(std::string_view text, std::string_view end) {
     return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
 }
 
-// The program that the build knows as `what` in any case (quiz for Quiz); empty for none.
-std::string nameInAnyCase(const std::vector<Program>& programs, std::string_view what) {
+// The programs' names, for findName.
+std::vector<std::string> namesOf(const std::vector<Program>& programs) {
+    std::vector<std::string> names;
     for (const Program& program : programs) {
-        if (lower(program.name) == lower(what)) {
-            return program.name;
-        }
+        names.push_back(program.name);
     }
-    return "";
+    return names;
 }
 
 // The separators of a path's parts as a learner types them: a backslash too on Windows.
@@ -126,14 +125,17 @@ std::vector<Program> programsOf(const Tree& tree) {
 
 Wanted findProgram(std::string_view what, const std::vector<Program>& programs,
                    const fs::path& root) {
-    Wanted wanted{nameInAnyCase(programs, what), ""};
+    const std::vector<std::string> names = namesOf(programs);
+    Wanted wanted{findName(what, names).name, ""};
     if (!wanted.name.empty()) {
         return wanted;
     }
     const std::string text(what);
-    if (endsWith(text, ".cpp")) {
-        // From the folder the learner is in, then from the project's.
-        for (const fs::path& path : {fs::path(text), root / fs::path(text).relative_path()}) {
+    if (endsWith(text, ".cpp") || text.find_first_of("/\\") != std::string::npos) {
+        // A path, with its .cpp or without: from the folder the learner is in, then from the
+        // project's.
+        const std::string file = endsWith(text, ".cpp") ? text : text + ".cpp";
+        for (const fs::path& path : {fs::path(file), root / fs::path(file).relative_path()}) {
             std::error_code error;
             if (!fs::is_regular_file(path, error)) {
                 continue;
@@ -141,7 +143,7 @@ Wanted findProgram(std::string_view what, const std::vector<Program>& programs,
             const fs::path relative =
                 fs::weakly_canonical(path).lexically_relative(fs::weakly_canonical(root));
             if (relative.empty() || *relative.begin() == "..") {
-                throw Failure(text + " is outside the project's folder; ./run builds only what " +
+                throw Failure(file + " is outside the project's folder; ./run builds only what " +
                               "is in it");
             }
             wanted.file = forMessages(relative);
@@ -155,9 +157,9 @@ Wanted findProgram(std::string_view what, const std::vector<Program>& programs,
             }
         }
         if (wanted.file.empty()) {
-            wanted.name = nameInAnyCase(programs, baseName(text));
+            wanted.name = findName(baseName(text), names).name;
         }
-    } else if (text.find_first_of("/\\") == std::string::npos) {
+    } else {
         for (const char* folder : programFolders) {
             if (fs::is_regular_file(root / folder / (text + ".cpp"))) {
                 wanted.file = std::string(folder) + "/" + text + ".cpp";
@@ -169,13 +171,10 @@ Wanted findProgram(std::string_view what, const std::vector<Program>& programs,
 }
 
 std::string noSuchProgram(std::string_view what, const std::vector<Program>& programs) {
-    std::vector<std::string> names;
-    for (const Program& program : programs) {
-        names.push_back(program.name);
-    }
-    const std::string hint = didYouMean(nearestNames(baseName(what), names));
-    return "no program is called '" + std::string(what) + "'" +
-           (hint.empty() ? "" : " (" + hint + ")") + "; ./run with no name lists them";
+    const Found found = findName(baseName(what), namesOf(programs));
+    return unknownName("no program is called", what,
+                       found.name.empty() ? found.nearest : std::vector<std::string>{found.name},
+                       "./run with no name lists them");
 }
 
 std::vector<std::string> aloneAdvice(const std::string& file, bool listed) {
