@@ -2,6 +2,8 @@
 // hand it every argument: the list of programs (no arguments), --help, running a program (NAME,
 // --full NAME), --try, --make and --test. main only finds the files a job reads and hands them
 // to the job's core.
+#include <array>
+#include <cstddef>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
@@ -67,6 +69,7 @@ int listPrograms(const fs::path& source, const fs::path& build) {
 int listExperimentPrograms(const fs::path& source, const fs::path& build) {
     const auto programs = programsIn(build);
     std::vector<lessons::ExperimentCount> counts;
+    counts.reserve(programs.size());
     for (const lessons::Program& program : programs) {
         counts.push_back({program.name, lessons::tableOf(source, program.name).experiments.size()});
     }
@@ -95,7 +98,7 @@ int explainCommand(const std::vector<std::string>& arguments) {
 // every task ("task", program, id, the learner's copy), a line each, apart by tabs.
 int listCases(const fs::path& root, const fs::path& build) {
     std::ifstream list(build / "programs.txt");
-    const char* const kinds[] = {"output", "fails", "warns", "undefined"};
+    const std::array<const char*, 4> kinds = {"output", "fails", "warns", "undefined"};
     for (const lessons::Program& program : lessons::readProgramList(list)) {
         const lessons::LessonTable table = lessons::tableOf(root, program.name);
         for (const lessons::Experiment& experiment : table.experiments) {
@@ -104,7 +107,8 @@ int listCases(const fs::path& root, const fs::path& build) {
                 typed += c == '\n' ? "\\n" : c == '\\' ? "\\\\" : std::string(1, c);
             }
             std::cout << "experiment\t" << program.name << '\t' << experiment.id << '\t'
-                      << kinds[static_cast<int>(experiment.kind)] << '\t' << typed << '\n';
+                      << kinds.at(static_cast<std::size_t>(experiment.kind)) << '\t' << typed
+                      << '\n';
         }
         for (const lessons::Task& task : table.tasks) {
             std::cout << "task\t" << program.name << '\t' << task.id << "\tmine/" << program.name

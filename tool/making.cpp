@@ -546,7 +546,7 @@ std::string symbolizerKept(const Making& making, const std::function<std::string
             return std::string(lines[1]);
         }
     }
-    const std::string found = find();
+    std::string found = find();
     writeTextSafely(kept, path + "\n" + found + "\n");
     return found;
 }

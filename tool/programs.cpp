@@ -132,7 +132,7 @@ std::vector<Program> readProgramList(std::istream& in) {
 
 std::vector<Program> inLearningOrder(std::vector<Program> programs) {
     const auto rank = [](const Program& program) {
-        const auto found =
+        const auto* const found =
             std::find_if(learningOrder.begin(), learningOrder.end(),
                          [&program](const char* name) { return program.name == name; });
         return static_cast<std::size_t>(found - learningOrder.begin());
@@ -184,9 +184,11 @@ std::vector<std::string> programListing(const std::vector<Program>& programs,
         lines.push_back(row(program.name, taskWords(program.name, progress),
                             triedWords(program.name, progress), program.summary));
     }
-    lines.push_back("task: your own (./run --make NAME): started, passes, or passed, changed (it");
-    lines.push_back("passed, and your copy has changed since); tried: how many of its experiments");
-    lines.push_back("you have made (./run --try NAME lists them).");
+    lines.emplace_back(
+        "task: your own (./run --make NAME): started, passes, or passed, changed (it");
+    lines.emplace_back(
+        "passed, and your copy has changed since); tried: how many of its experiments");
+    lines.emplace_back("you have made (./run --try NAME lists them).");
     return lines;
 }
 
@@ -214,7 +216,7 @@ std::vector<std::string> experimentsListing(const std::vector<Program>& programs
         lines.push_back(line);
     }
     if (lines.size() == 2) {
-        lines.push_back("  (none: experiments come with the programs of the project)");
+        lines.emplace_back("  (none: experiments come with the programs of the project)");
     }
     return lines;
 }

@@ -8,6 +8,7 @@
 #include "say.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <fstream>
 #include <iostream>
@@ -19,7 +20,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // The folders that hold programs: the project's four, and the learner's own.
-const char* const programFolders[] = {"records", "interactive", "hierarchies", "numeric", "mine"};
+constexpr std::array<const char*, 5> programFolders = {"records", "interactive", "hierarchies",
+                                                       "numeric", "mine"};
 
 std::string lower(std::string_view text) {
     std::string result(text);
@@ -35,6 +37,7 @@ bool endsWith(std::string_view text, std::string_view end) {
 // The programs' names, for findName.
 std::vector<std::string> namesOf(const std::vector<Program>& programs) {
     std::vector<std::string> names;
+    names.reserve(programs.size());
     for (const Program& program : programs) {
         names.push_back(program.name);
     }
@@ -60,6 +63,26 @@ std::string baseName(std::string_view what) {
         what.remove_suffix(4);
     }
     return std::string(what);
+}
+
+// The file at `path`, from the folder the learner is in or else from the project's, as a path
+// from the project's folder; empty where there is none. Throws a Failure for a file outside the
+// project.
+std::string fileInProject(const std::string& path, const fs::path& root) {
+    for (const fs::path& file : {fs::path(path), root / fs::path(path).relative_path()}) {
+        std::error_code error;
+        if (!fs::is_regular_file(file, error)) {
+            continue;
+        }
+        const fs::path relative =
+            fs::weakly_canonical(file).lexically_relative(fs::weakly_canonical(root));
+        if (relative.empty() || *relative.begin() == "..") {
+            throw Failure(path +
+                          " is outside the project's folder; ./run builds only what is in it");
+        }
+        return forMessages(relative);
+    }
+    return "";
 }
 
 // What a program's file name ends in on this system (.exe on Windows), from the tree's recipe.
@@ -132,39 +155,23 @@ Wanted findProgram(std::string_view what, const std::vector<Program>& programs,
     }
     const std::string text(what);
     if (endsWith(text, ".cpp") || text.find_first_of("/\\") != std::string::npos) {
-        // A path, with its .cpp or without: from the folder the learner is in, then from the
-        // project's.
-        const std::string file = endsWith(text, ".cpp") ? text : text + ".cpp";
-        for (const fs::path& path : {fs::path(file), root / fs::path(file).relative_path()}) {
-            std::error_code error;
-            if (!fs::is_regular_file(path, error)) {
-                continue;
-            }
-            const fs::path relative =
-                fs::weakly_canonical(path).lexically_relative(fs::weakly_canonical(root));
-            if (relative.empty() || *relative.begin() == "..") {
-                throw Failure(file + " is outside the project's folder; ./run builds only what " +
-                              "is in it");
-            }
-            wanted.file = forMessages(relative);
-            break;
-        }
+        // A path, with its .cpp or without: a program's file, a file of the learner's, or, where
+        // there is no such file, the program it names.
+        wanted.file = fileInProject(endsWith(text, ".cpp") ? text : text + ".cpp", root);
         for (const Program& program : programs) {
             if (!wanted.file.empty() && lower(program.source) == lower(wanted.file)) {
-                wanted.name = program.name;
-                wanted.file.clear();
-                return wanted;
+                return {program.name, ""};
             }
         }
         if (wanted.file.empty()) {
             wanted.name = findName(baseName(text), names).name;
         }
-    } else {
-        for (const char* folder : programFolders) {
-            if (fs::is_regular_file(root / folder / (text + ".cpp"))) {
-                wanted.file = std::string(folder) + "/" + text + ".cpp";
-                break;
-            }
+        return wanted;
+    }
+    for (const char* folder : programFolders) {
+        if (fs::is_regular_file(root / folder / (text + ".cpp"))) {
+            wanted.file = std::string(folder) + "/" + text + ".cpp";
+            break;
         }
     }
     return wanted;

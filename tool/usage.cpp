@@ -41,8 +41,11 @@ in mine/.
 std::string noSuchOption(const std::string& option) {
     for (const char* ofTask : {"--watch", "--hint", "--solution", "--reset", "--yes"}) {
         if (option == ofTask) {
-            return said(option + " goes after a task: ./run --make NAME ID " + option +
-                        " (./run --make lists the tasks)");
+            std::string words = option;
+            words.append(" goes after a task: ./run --make NAME ID ")
+                .append(option)
+                .append(" (./run --make lists the tasks)");
+            return said(words);
         }
     }
     return said("no option '" + option + "'; ./run --help tells how to use ./run");
