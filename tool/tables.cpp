@@ -163,7 +163,8 @@ VerdictCase readVerdict(const Table& entry, const std::string& file) {
 }
 
 // A [[task.hint]]: its text, and the sessions (by name) and faults (by verdict) it is for, each
-// of which must be the task's.
+// of which must be the task's. One that names neither is for any, as those of `hints` are: a
+// task whose hints are for some writes them all so, in the order to show them.
 Hint readHint(const Table& entry, const std::string& file, const std::vector<Session>& sessions) {
     Fields fields(entry, file, "a [[task.hint]]");
     Hint hint;
@@ -186,11 +187,6 @@ Hint readHint(const Table& entry, const std::string& file, const std::vector<Ses
                                          "; they are the verdicts but "
                                          "passes (line-missing, still-running, ...)");
         }
-    }
-    if (hint.sessions.empty() && hint.faults.empty()) {
-        fields.mistake("text",
-                       "a [[task.hint]] names the sessions or the faults it is for; a hint "
-                       "for any goes in hints = [...]");
     }
     fields.finish();
     return hint;

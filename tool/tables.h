@@ -70,7 +70,7 @@ struct VerdictCase {
 
 // A hint, and what it is for: sessions of its task (by name) and kinds of fault (by the verdict's
 // word, as "still-running"). --hint shows first a hint that fits what the last check found; one
-// that names neither fits nothing in particular and comes in its turn.
+// that names neither is for any failure, and comes in its turn.
 struct Hint {
     std::string text;
     std::vector<std::string> sessions;

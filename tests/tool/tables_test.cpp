@@ -61,6 +61,9 @@ text = "Zero is an age too: twice 0 is 0."
 sessions = ["a check of ours"]
 faults = ["line-missing", "line-different"]
 
+[[task.hint]]
+text = "Then end the line."
+
 [[task.solution]]
 replace = '''
     return 0;
@@ -87,8 +90,10 @@ TEST(ToolTables, ReadsATaskAndMakesItsCopies) {
     EXPECT_EQ(task.summary(), "print the age, then twice the age, a line each");
     EXPECT_EQ(task.sessions.at(0).output, "Age: 4\nTwice: 8\n");
     EXPECT_EQ(task.sessions.at(1).driver, "zero");
-    // The hints for any failure first, as written, then those for some.
-    ASSERT_EQ(task.hints.size(), 3U);
+    // The hints of the list first, then each [[task.hint]], for some failures or for any.
+    ASSERT_EQ(task.hints.size(), 4U);
+    EXPECT_EQ(task.hints[3].text, "Then end the line.");
+    EXPECT_TRUE(task.hints[3].sessions.empty() && task.hints[3].faults.empty());
     EXPECT_EQ(task.hints[1].text, "Print it after the age.");
     EXPECT_TRUE(task.hints[1].sessions.empty() && task.hints[1].faults.empty());
     EXPECT_EQ(task.hints[2].text, "Zero is an age too: twice 0 is 0.");
@@ -198,8 +203,6 @@ TEST(ToolTables, TellsAMistakeInATableWithItsLine) {
          "tables/age_gate.toml:7: no fault is called line-mising"},
         {task + "[[task.hint]]\ntext = \"h\"\nfaults = [\"passes\"]\n",
          "tables/age_gate.toml:7: no fault is called passes"},
-        {task + "[[task.hint]]\ntext = \"h\"\n",
-         "tables/age_gate.toml:6: a [[task.hint]] names the sessions or the faults it is for"},
         {task + "[[task.hint]]\ntext = '''one\ntwo'''\nfaults = [\"leak\"]\n",
          "tables/age_gate.toml:6: a hint is one line"},
     };
