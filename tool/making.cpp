@@ -278,11 +278,14 @@ Hints nextHint(const Task& task, const std::vector<int>& seenBefore, const LastF
     const std::string more = static_cast<int>(shown.seen.size()) >= count
                                  ? "that is every hint; --solution shows our solution."
                                  : "--hint again for the next one.";
-    shown.words = fitted ? "the last hint is for what your last check found (" +
-                               (last.session == 0 ? std::string("before any session ran")
-                                                  : "session " + std::to_string(last.session)) +
-                               "); " + more
-                         : more;
+    if (!fitted) {
+        shown.words = more;
+    } else if (last.session == 0) {
+        shown.words = "the last hint is for what your last check found; " + more;
+    } else {
+        shown.words = "the last hint is for what your last check found (session " +
+                      std::to_string(last.session) + "); " + more;
+    }
     return shown;
 }
 
@@ -299,6 +302,13 @@ std::string notYetWords(std::string_view copy, std::string_view program, std::st
     return watching ? ""
                     : "check it again after a change: " + check +
                           " (--full shows the whole session, --hint a hint).";
+}
+
+std::string solutionWords(std::string_view copy) {
+    return "our solution, as changes to the copy that ./run --make first gave you, " +
+           std::string(copy) +
+           ": each line after a - goes, each after a + comes in, and the lines after a blank, "
+           "with the line numbers after @@, show where:";
 }
 
 std::size_t failedSession(std::string_view heading) {
@@ -474,10 +484,7 @@ int showSolution(const Making& making) {
         *startingCopy(making.task, readText(making.root / pathOf(making.program.source)),
                       making.program.source)
              .text;
-    say("our solution, as the lines it changes in the copy that ./run --make first gave you, " +
-        copy +
-        ": a line that begins with - is taken out, one with + put in, and those that "
-        "begin with a blank stand as they were, to show where:");
+    say(solutionWords(copy));
     std::cout << unifiedDiff(copy, start, copy, *solvedCopy(making.task, start).text);
     return 0;
 }

@@ -89,6 +89,10 @@ Hints nextHint(const Task& task, const std::vector<int>& seenBefore, const LastF
 std::string notYetWords(std::string_view copy, std::string_view program, std::string_view id,
                         bool compiles, bool watching);
 
+// What ./run says before our solution, a diff from the copy as ./run --make first made it, in
+// words for one who has never read a diff.
+std::string solutionWords(std::string_view copy);
+
 // The session that failed, from the first line of a failed check's view ("not yet. Session 3
 // of 4, ..."); 0 where it names none.
 std::size_t failedSession(std::string_view heading);

@@ -228,6 +228,9 @@ TEST(ToolMaking, ShowsFirstTheHintForWhatFailed) {
     EXPECT_EQ(fitted.words,
               "the last hint is for what your last check found (session 3); --hint again for the "
               "next one.");
+    EXPECT_EQ(lessons::nextHint(task, {1, 2}, {0, "still-running"}).words,
+              "the last hint is for what your last check found; that is every hint; --solution "
+              "shows our solution.");
 }
 
 TEST(ToolMaking, ReadsTheHintsSeenAndTheLastFault) {
@@ -265,6 +268,15 @@ TEST(ToolMaking, ReadsTheHintsSeenAndTheLastFault) {
     EXPECT_EQ(lessons::failedSession("not yet. Session 12 of 14, a check of ours (nothing typed):"),
               12U);
     EXPECT_EQ(lessons::failedSession("not yet: the task asks for a class"), 0U);
+}
+
+TEST(ToolMaking, SaysWhatOurSolutionShowsAndOfWhat) {
+    // Of the copy as it was first made, not the learner's as it stands; and what a diff's marks
+    // mean, for one who has never read one.
+    EXPECT_EQ(lessons::solutionWords("mine/quiz-fifth.cpp"),
+              "our solution, as changes to the copy that ./run --make first gave you, "
+              "mine/quiz-fifth.cpp: each line after a - goes, each after a + comes in, and the "
+              "lines after a blank, with the line numbers after @@, show where:");
 }
 
 TEST(ToolMaking, WhileWatchingSaysNothingOfCheckingAgain) {
