@@ -113,8 +113,9 @@ std::string taskListing(const std::vector<TaskItem>& tasks, std::string_view onl
                         const std::function<std::string(const TaskItem&)>& stateOf) {
     std::string out;
     if (!only.empty()) {
-        out.append("Tasks with ").append(only).append(" (./run --make ").append(only);
-        out += " ID makes one in a copy of your own and checks it):\n";
+        std::string heading = "Tasks with ";
+        heading.append(only).append(" (./run --make ").append(only);
+        out += folded(heading + " ID makes one in a copy of your own and checks it):");
     } else {
         out +=
             "A task for each program (./run --make NAME lists its words; ./run --make NAME ID\n"

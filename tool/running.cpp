@@ -219,6 +219,13 @@ int runProgram(const fs::path& root, const std::vector<std::string>& arguments, 
     return start(tree.tree / "bin" / (wanted.name + programSuffix(tree)), rest);
 }
 
+std::string testBuildWords(bool firstTime) {
+    // The time as README.md gives it for the first run of the suite, which builds everything.
+    return std::string("building what changed in build/dev") +
+           (firstTime ? " (the first time, everything: several minutes)" : "") +
+           ", then the tests run...";
+}
+
 int runTests(const fs::path& root, const std::vector<std::string>& options) {
     try {
         if (!cmakeReadsPresets()) {
@@ -229,11 +236,9 @@ int runTests(const fs::path& root, const std::vector<std::string>& options) {
     } catch (const std::system_error&) {
         // No CMake at all: prepare says what to install.
     }
-    const std::string first = fs::exists(root / "build" / "dev" / "build.ninja")
-                                  ? ""
-                                  : " (the first time, a minute or two)";
+    const bool firstTime = !fs::exists(root / "build" / "dev" / "build.ninja");
     const Tree tree = prepare(root, "dev");
-    std::cerr << said("building what changed in build/dev" + first + ", then the tests run...");
+    std::cerr << said(testBuildWords(firstTime));
     const Outcome outcome = run(toolCommand("cmake", {"--build", utf8(tree.tree)}));
     if (outcome.ending != Ending::exited || outcome.code != 0) {
         std::cerr << compilerMessages(outcome.output + outcome.errors, forMessages(root) + "/");

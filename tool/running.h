@@ -43,6 +43,10 @@ std::vector<std::string> aloneAdvice(const std::string& file, bool listed);
 int runProgram(const std::filesystem::path& root, const std::vector<std::string>& arguments,
                bool full);
 
+// What ./run --test says before it builds: the first time, that everything is built, which takes
+// several minutes, as README.md says.
+std::string testBuildWords(bool firstTime);
+
 // ./run --test [CTEST OPTIONS...]: brings the developers' build in build/dev up to date (set up
 // the first time), then runs its tests with ctest, which gets the options.
 int runTests(const std::filesystem::path& root, const std::vector<std::string>& options);

@@ -81,12 +81,17 @@ TEST(ToolMaking, ListsTasksWithTheirStates) {
          "  staff_roster     manager          passes\n"
          "  quiz             fifth            started\n"
          "                   unavailable: the line x is not in interactive/quiz.cpp\n"},
+        // A heading wider than 100 columns, folded as ./run's words are.
         {"staff_roster",
          "Tasks with staff_roster (./run --make staff_roster ID makes one in a copy of your own "
-         "and checks it):\n"
+         "and checks\nit):\n"
          "  manager          Add a Manager. (passes)\n"},
         {"game",
          "Tasks with game (./run --make game ID makes one in a copy of your own and checks it):\n"
+         "  (none: tasks come with the programs of the project, which ./run lists)\n"},
+        {"family_heritage",
+         "Tasks with family_heritage (./run --make family_heritage ID makes one in a copy of "
+         "your own and\nchecks it):\n"
          "  (none: tasks come with the programs of the project, which ./run lists)\n"},
     };
     for (const Case& one : cases) {

@@ -111,6 +111,16 @@ TEST(ToolRunning, NamesTheNearestProgramsForOneThatIsNot) {
     }
 }
 
+TEST(ToolRunning, TellsHowLongTheTestsFirstBuildTakes) {
+    // As README.md tells it: the first build of the suite is several minutes, not one or two.
+    EXPECT_EQ(lessons::testBuildWords(true),
+              "building what changed in build/dev (the first time, everything: several minutes), "
+              "then the tests run...");
+    EXPECT_EQ(lessons::testBuildWords(false),
+              "building what changed in build/dev, then the tests "
+              "run...");
+}
+
 TEST(ToolRunning, SaysHowToMakeAFileOneOfTheProgramsOfItsFolder) {
     struct Case {
         std::string file;
