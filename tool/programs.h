@@ -1,5 +1,5 @@
 // ./run alone: the list of programs, in the order to take them, with how far the learner is
-// with each (the task of their own passed or begun, the experiments tried).
+// with each (the state of the task of their own, the experiments tried); and ./run --try alone.
 #pragma once
 
 #include <cstddef>

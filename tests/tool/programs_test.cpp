@@ -67,9 +67,11 @@ TEST(ToolPrograms, ReadsProgressByKey) {
         "quiz fifth hints=0 passed=-\n"
         "game best-of-three passed=1-2 hints=1 minutes=12\n"
         "teller_menu limit tries=3\n"
-        "lonely\n");
+        "lonely\n"
+        "age_gate senior hints=1 passed=9-9\r\n");  // saved with CRLF by an editor
     const std::vector<lessons::TaskProgress> tasks = lessons::readTaskProgress(progress);
-    ASSERT_EQ(tasks.size(), 4U);
+    ASSERT_EQ(tasks.size(), 5U);
+    EXPECT_EQ(tasks[4].passed, "9-9");
     EXPECT_EQ(tasks[0].program, "staff_roster");
     EXPECT_EQ(tasks[0].id, "manager");
     EXPECT_EQ(tasks[0].passed, "3735928559-1234");
