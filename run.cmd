@@ -22,6 +22,17 @@ if not exist "build\release\build.ninja" (
         exit /b 1
     )
 )
+rem The first build of lessons takes a minute or more: the build tool shows its steps as they go
+rem (at a console, Ninja rewrites one line with the steps done of all), and what it says of a
+rem failure is on the screen already. Later builds are quiet unless they fail.
+if not exist "build\release\bin\lessons.exe" (
+    >&2 echo ./run: building ./run's own program, lessons, in build\release ^(the first time only^)...
+    call cmake --build build\release --target lessons 1>&2
+    if errorlevel 1 (
+        popd
+        exit /b 1
+    )
+)
 rem The build tool decides whether anything changed; "call", in case cmake is a script itself.
 call cmake --build build\release --target lessons >"%log%" 2>&1
 if errorlevel 1 (

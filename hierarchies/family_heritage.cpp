@@ -4,8 +4,8 @@
 // Mtoto (child) derives from Baba and only shows what it inherited. Notice that onyeshaUrithi
 // ("show inheritance") reads jinaLaUkoo, declared two levels up, as freely as hekari, one level
 // up: a protected member stays reachable all the way down a chain of public inheritance. Only
-// through Mtoto objects, though: inside Mtoto, the jinaLaUkoo of a plain Babu object is out of
-// reach.
+// through objects of Mtoto (or of a class derived from it), though: inside Mtoto, the jinaLaUkoo
+// of a plain Babu object, or a Baba, is out of reach.
 //
 // The output is Swahili. In English: "family name: Zorimba" and "property I inherited: 2
 // hectares (hekari) of plot land".

@@ -2,6 +2,8 @@
 // hand it every argument: the list of programs (no arguments), --help, running a program (NAME,
 // --full NAME), --try, --make and --test. main only finds the files a job reads and hands them
 // to the job's core.
+#include <array>
+#include <cstddef>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
@@ -16,6 +18,7 @@
 #include "making.h"
 #include "paths.h"
 #include "programs.h"
+#include "progress.h"
 #include "running.h"
 #include "sanitizer.h"
 #include "say.h"
@@ -38,20 +41,41 @@ lessons::Progress progressIn(const fs::path& mine) {
     std::error_code ignored;  // no mine/ at all is a learner who has begun nothing
     for (const auto& entry : fs::directory_iterator(mine, ignored)) {
         if (entry.path().extension() == ".cpp") {
-            progress.copies.push_back(lessons::utf8(entry.path().filename()));
+            const std::string text = lessons::readTextIfThere(entry.path()).value_or("");
+            progress.copies.push_back(
+                {lessons::utf8(entry.path().filename()), lessons::checksum(text)});
         }
     }
     return progress;
 }
 
-int listPrograms(const fs::path& source, const fs::path& build) {
+std::vector<lessons::Program> programsIn(const fs::path& build) {
     std::ifstream list(build / "programs.txt");
     if (!list) {
         throw std::runtime_error("no list of programs in " + lessons::utf8(build) +
                                  "; set up the build first: cmake --preset release");
     }
-    const auto programs = lessons::readProgramList(list);
+    return lessons::readProgramList(list);
+}
+
+int listPrograms(const fs::path& source, const fs::path& build) {
+    const auto programs = programsIn(build);
     for (const std::string& line : lessons::programListing(programs, progressIn(source / "mine"))) {
+        std::cout << line << '\n';
+    }
+    return 0;
+}
+
+// ./run --try alone: the programs that have experiments, as ./run --try NAME lists each one's.
+int listExperimentPrograms(const fs::path& source, const fs::path& build) {
+    const auto programs = programsIn(build);
+    std::vector<lessons::ExperimentCount> counts;
+    counts.reserve(programs.size());
+    for (const lessons::Program& program : programs) {
+        counts.push_back({program.name, lessons::tableOf(source, program.name).experiments.size()});
+    }
+    for (const std::string& line :
+         lessons::experimentsListing(programs, counts, progressIn(source / "mine").tried)) {
         std::cout << line << '\n';
     }
     return 0;
@@ -75,7 +99,7 @@ int explainCommand(const std::vector<std::string>& arguments) {
 // every task ("task", program, id, the learner's copy), a line each, apart by tabs.
 int listCases(const fs::path& root, const fs::path& build) {
     std::ifstream list(build / "programs.txt");
-    const char* const kinds[] = {"output", "fails", "warns", "undefined"};
+    const std::array<const char*, 4> kinds = {"output", "fails", "warns", "undefined"};
     for (const lessons::Program& program : lessons::readProgramList(list)) {
         const lessons::LessonTable table = lessons::tableOf(root, program.name);
         for (const lessons::Experiment& experiment : table.experiments) {
@@ -84,7 +108,8 @@ int listCases(const fs::path& root, const fs::path& build) {
                 typed += c == '\n' ? "\\n" : c == '\\' ? "\\\\" : std::string(1, c);
             }
             std::cout << "experiment\t" << program.name << '\t' << experiment.id << '\t'
-                      << kinds[static_cast<int>(experiment.kind)] << '\t' << typed << '\n';
+                      << kinds.at(static_cast<std::size_t>(experiment.kind)) << '\t' << typed
+                      << '\n';
         }
         for (const lessons::Task& task : table.tasks) {
             std::cout << "task\t" << program.name << '\t' << task.id << "\tmine/" << program.name
@@ -102,12 +127,18 @@ int main(int argc, char** argv) {
         if (arguments.empty() || arguments[0].empty()) {  // as ./run "" was: the list
             return listPrograms(LESSONS_SOURCE_DIR, LESSONS_BINARY_DIR);
         }
+        const std::vector<std::string> rest(arguments.begin() + 1, arguments.end());
         if (arguments[0] == "-h" || arguments[0] == "--help") {
+            if (!rest.empty()) {
+                throw lessons::Failure(lessons::helpTakesNothing(arguments[0], rest.front()));
+            }
             std::cout << lessons::usage();
             return 0;
         }
-        const std::vector<std::string> rest(arguments.begin() + 1, arguments.end());
         if (arguments[0] == "--try") {
+            if (rest.empty()) {
+                return listExperimentPrograms(LESSONS_SOURCE_DIR, LESSONS_BINARY_DIR);
+            }
             return lessons::tryExperiment(LESSONS_SOURCE_DIR, rest);
         }
         if (arguments[0] == "--make") {

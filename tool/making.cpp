@@ -113,8 +113,9 @@ std::string taskListing(const std::vector<TaskItem>& tasks, std::string_view onl
                         const std::function<std::string(const TaskItem&)>& stateOf) {
     std::string out;
     if (!only.empty()) {
-        out.append("Tasks with ").append(only).append(" (./run --make ").append(only);
-        out += " ID makes one in a copy of your own and checks it):\n";
+        std::string heading = "Tasks with ";
+        heading.append(only).append(" (./run --make ").append(only);
+        out += folded(heading + " ID makes one in a copy of your own and checks it):");
     } else {
         out +=
             "A task for each program (./run --make NAME lists its words; ./run --make NAME ID\n"
@@ -147,6 +148,11 @@ TaskOptions readTaskOptions(const std::vector<std::string>& options) {
     for (const std::string& option : options) {
         if (option == "--watch" || option == "--hint" || option == "--solution" ||
             option == "--reset") {
+            if (!read.action.empty() && read.action != option) {
+                throw Failure(read.action + " and " + option +
+                              " do not go together: ask for one of --watch, --hint, --solution "
+                              "and --reset at a time");
+            }
             read.action = option;
         } else if (option == "--full") {
             read.full = true;
@@ -164,18 +170,160 @@ bool staleStops(const TaskItem& task, std::string_view action, bool copyThere) {
            (!copyThere || action == "--solution" || action == "--reset");
 }
 
-Hints nextHint(const std::vector<std::string>& hints, int seenBefore) {
+LastFault readLastFault(std::string_view field) {
+    LastFault last;
+    const std::size_t colon = field.find(':');
+    if (colon == std::string_view::npos || colon == 0 || colon + 1 == field.size()) {
+        return last;
+    }
+    std::size_t session = 0;
+    for (const char c : field.substr(0, colon)) {
+        if (c < '0' || c > '9' || session > 100000) {
+            return last;
+        }
+        session = session * 10 + static_cast<std::size_t>(c - '0');
+    }
+    last.session = session;
+    last.fault = std::string(field.substr(colon + 1));
+    return last;
+}
+
+std::string lastFaultField(const LastFault& last) {
+    return last.fault.empty() ? "-" : std::to_string(last.session) + ":" + last.fault;
+}
+
+std::vector<int> hintsSeen(std::string_view seen, std::string_view count, std::size_t hints) {
+    std::vector<int> numbers;
+    const auto add = [&numbers, hints](int number) {
+        if (number >= 1 && static_cast<std::size_t>(number) <= hints &&
+            std::find(numbers.begin(), numbers.end(), number) == numbers.end()) {
+            numbers.push_back(number);
+        }
+    };
+    // A number as it is written here: digits alone, and not so many that they overflow.
+    const auto numberIn = [](std::string_view text) {
+        if (text.empty() || text.size() > 6 ||
+            !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+            return -1;
+        }
+        return std::stoi(std::string(text));
+    };
+    if (seen != "-" && !seen.empty()) {
+        while (true) {
+            const std::size_t comma = seen.find(',');
+            add(numberIn(seen.substr(0, comma)));
+            if (comma == std::string_view::npos) {
+                return numbers;
+            }
+            seen.remove_prefix(comma + 1);
+        }
+    }
+    const int first = numberIn(count);
+    for (int number = 1; number <= first; ++number) {
+        add(number);
+    }
+    return numbers;
+}
+
+std::string seenField(const std::vector<int>& seen) {
+    std::string field;
+    for (const int number : seen) {
+        field += (field.empty() ? "" : ",") + std::to_string(number);
+    }
+    return field.empty() ? "-" : field;
+}
+
+bool hintFits(const Hint& hint, const Task& task, const LastFault& last) {
+    if (last.fault.empty() || (hint.sessions.empty() && hint.faults.empty())) {
+        return false;
+    }
+    const bool sessionFits =
+        hint.sessions.empty() ||
+        (last.session >= 1 && last.session <= task.sessions.size() &&
+         std::find(hint.sessions.begin(), hint.sessions.end(),
+                   task.sessions[last.session - 1].name) != hint.sessions.end());
+    const bool faultFits = hint.faults.empty() || std::find(hint.faults.begin(), hint.faults.end(),
+                                                            last.fault) != hint.faults.end();
+    return sessionFits && faultFits;
+}
+
+Hints nextHint(const Task& task, const std::vector<int>& seenBefore, const LastFault& last) {
+    const std::vector<Hint>& hints = task.hints;
     const int count = static_cast<int>(hints.size());
     Hints shown;
-    shown.seen = seenBefore < count ? seenBefore + 1 : seenBefore;
-    for (int n = 1; n <= shown.seen && n <= count; ++n) {
-        shown.text += foldAtBlanks("Hint " + std::to_string(n) + " of " + std::to_string(count) +
-                                       ": " + hints[static_cast<std::size_t>(n - 1)] + "\n",
-                                   100);
+    shown.seen = seenBefore;
+    const auto unseen = [&shown](int number) {
+        return std::find(shown.seen.begin(), shown.seen.end(), number) == shown.seen.end();
+    };
+    int next = 0;
+    for (int number = 1; number <= count && next == 0; ++number) {
+        if (unseen(number) && hintFits(hints[static_cast<std::size_t>(number - 1)], task, last)) {
+            next = number;
+        }
     }
-    shown.words = shown.seen >= count ? "that is every hint; --solution shows our solution."
-                                      : "--hint again for the next one.";
+    const bool fitted = next != 0;
+    for (int number = 1; number <= count && next == 0; ++number) {
+        if (unseen(number)) {
+            next = number;
+        }
+    }
+    if (next != 0) {
+        shown.seen.push_back(next);
+    }
+    for (std::size_t n = 0; n < shown.seen.size(); ++n) {
+        shown.text +=
+            foldAtBlanks("Hint " + std::to_string(n + 1) + " of " + std::to_string(count) + ": " +
+                             hints[static_cast<std::size_t>(shown.seen[n] - 1)].text + "\n",
+                         100);
+    }
+    const std::string more = static_cast<int>(shown.seen.size()) >= count
+                                 ? "that is every hint; --solution shows our solution."
+                                 : "--hint again for the next one.";
+    if (!fitted) {
+        shown.words = more;
+    } else if (last.session == 0) {
+        shown.words = "the last hint is for what your last check found; " + more;
+    } else {
+        shown.words = "the last hint is for what your last check found (session " +
+                      std::to_string(last.session) + "); " + more;
+    }
     return shown;
+}
+
+std::string notYetWords(std::string_view copy, std::string_view program, std::string_view id,
+                        bool compiles, bool watching) {
+    const std::string check = "./run --make " + std::string(program) + " " + std::string(id);
+    if (!compiles) {
+        return "not yet: " + std::string(copy) +
+               " does not compile; the compiler's messages above say why, starting with the "
+               "first error." +
+               (watching ? std::string(" Mend it and save it: that checks it again.")
+                         : " Mend it, then check again: " + check);
+    }
+    return watching ? ""
+                    : "check it again after a change: " + check +
+                          " (--full shows the whole session, --hint a hint).";
+}
+
+std::string solutionWords(std::string_view copy) {
+    return "our solution, as changes to the copy that ./run --make first gave you, " +
+           std::string(copy) +
+           ": each line after a - goes, each after a + comes in, and the lines after a blank, "
+           "with the line numbers after @@, show where:";
+}
+
+std::size_t failedSession(std::string_view heading) {
+    const std::string_view start = "not yet. Session ";
+    if (heading.substr(0, start.size()) != start) {
+        return 0;
+    }
+    std::size_t session = 0;
+    for (std::size_t at = start.size();
+         at < heading.size() && heading[at] >= '0' && heading[at] <= '9' && session < 100000;
+         ++at) {
+        session = session * 10 + static_cast<std::size_t>(heading[at] - '0');
+    }
+    return session;
 }
 
 std::string taskAtTop(std::string_view copy) {
@@ -265,10 +413,10 @@ TaskItem itemOf(const Task& task, const Program& program, const std::string& sou
             start.text ? "" : start.why};
 }
 
-// Every task of every program, in the programs' order.
+// Every task of every program, in the order ./run lists the programs.
 std::vector<TaskItem> allTasks(const fs::path& root, const std::vector<Program>& programs) {
     std::vector<TaskItem> items;
-    for (const Program& program : programs) {
+    for (const Program& program : inLearningOrder(programs)) {
         const LessonTable table = tableOf(root, program.name);
         if (table.tasks.empty()) {
             continue;
@@ -296,14 +444,11 @@ void startTask(const Making& making) {
 }
 
 int showHint(const Making& making) {
-    int seen = 0;
-    try {
-        seen = std::stoi(progressOf(making, "hints"));
-    } catch (const std::exception&) {
-        seen = 0;  // a field that a hand has changed into something else: none seen
-    }
-    const Hints hints = nextHint(making.task.hints, seen);
-    keepProgress(making, "hints", std::to_string(hints.seen));
+    const std::vector<int> seen = hintsSeen(progressOf(making, "seen"), progressOf(making, "hints"),
+                                            making.task.hints.size());
+    const Hints hints = nextHint(making.task, seen, readLastFault(progressOf(making, "failed")));
+    keepProgress(making, "hints", std::to_string(hints.seen.size()));
+    keepProgress(making, "seen", seenField(hints.seen));
     std::cout << hints.text;
     say(hints.words);
     return 0;
@@ -334,7 +479,7 @@ int showSolution(const Making& making) {
         *startingCopy(making.task, readText(making.root / pathOf(making.program.source)),
                       making.program.source)
              .text;
-    say("our solution, as the changes to a fresh copy (patch " + copy + " applies them to one):");
+    say(solutionWords(copy));
     std::cout << unifiedDiff(copy, start, copy, *solvedCopy(making.task, start).text);
     return 0;
 }
@@ -393,7 +538,7 @@ std::string symbolizerKept(const Making& making, const std::function<std::string
             return std::string(lines[1]);
         }
     }
-    const std::string found = find();
+    std::string found = find();
     writeTextSafely(kept, path + "\n" + found + "\n");
     return found;
 }
@@ -480,12 +625,14 @@ int checkTheCopy(const Making& making, bool watching) {
         }
     }
     const CheckResult result = checkCopy(input);
+    // What failed, for --hint, which shows first a hint for it.
+    keepProgress(
+        making, "failed",
+        lastFaultField({result.view.empty() ? 0 : failedSession(result.view.front().text),
+                        result.verdict == Verdict::passes ? "" : verdictWord(result.verdict)}));
     showMessages(result.compiled, making.tree, making.options.full);
     if (result.verdict == Verdict::doesNotCompile) {
-        say("not yet: " + making.item.copy +
-            " does not compile; the compiler's messages above say why, starting with the first "
-            "error. Mend it, then check again: ./run --make " +
-            task.program + " " + task.id);
+        say(notYetWords(making.item.copy, task.program, task.id, false, watching));
         return 1;
     }
     showView(result.view);
@@ -499,9 +646,10 @@ int checkTheCopy(const Making& making, bool watching) {
             " --solution shows ours, to compare; ./run --make lists the other tasks.");
         return 0;
     }
-    if (!watching) {
-        say("check it again after a change: ./run --make " + task.program + " " + task.id +
-            " (--full shows the whole session, --hint a hint).");
+    if (const std::string words =
+            notYetWords(making.item.copy, task.program, task.id, true, watching);
+        !words.empty()) {
+        say(words);
     }
     return 1;
 }
@@ -541,19 +689,18 @@ int makeTask(const fs::path& root, const std::vector<std::string>& arguments) {
         std::cout << taskListing(items, program.name, state);
         return 0;
     }
-    const std::string& id = arguments[1];
+    std::vector<std::string> ids;
+    for (const Task& one : table.tasks) {
+        ids.push_back(one.id);
+    }
+    const Found meant = findName(arguments[1], ids);
+    if (meant.name.empty()) {
+        throw Failure(unknownName(program.name + " has no task", arguments[1], meant.nearest,
+                                  "./run --make " + program.name + " lists its tasks"));
+    }
+    const std::string& id = meant.name;
     const auto task = std::find_if(table.tasks.begin(), table.tasks.end(),
                                    [&id](const Task& one) { return one.id == id; });
-    if (task == table.tasks.end()) {
-        std::vector<std::string> ids;
-        for (const Task& one : table.tasks) {
-            ids.push_back(one.id);
-        }
-        const std::string hint = didYouMean(nearestNames(id, ids));
-        throw Failure(program.name + " has no task '" + id + "'" +
-                      (hint.empty() ? "" : " (" + hint + ")") + "; ./run --make " + program.name +
-                      " lists its tasks");
-    }
     const Making making{root,
                         tree,
                         readRecipe(tree.tree / "one-file.txt"),

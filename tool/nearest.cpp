@@ -83,4 +83,33 @@ std::string didYouMean(const std::vector<std::string>& names) {
     return words + "?";
 }
 
+Found findName(std::string_view typed, const std::vector<std::string>& candidates) {
+    Found found;
+    if (std::find(candidates.begin(), candidates.end(), typed) != candidates.end()) {
+        found.name = std::string(typed);
+        return found;
+    }
+    // Another case, or - for _: the name meant, where only one candidate reads so.
+    const std::string plainTyped = plain(typed);
+    std::vector<std::string> same;
+    for (const std::string& candidate : candidates) {
+        if (!candidate.empty() && plain(candidate) == plainTyped) {
+            same.push_back(candidate);
+        }
+    }
+    if (same.size() == 1) {
+        found.name = same.front();
+        return found;
+    }
+    found.nearest = same.empty() ? nearestNames(typed, candidates) : same;
+    return found;
+}
+
+std::string unknownName(std::string_view what, std::string_view typed,
+                        const std::vector<std::string>& nearest, std::string_view listed) {
+    const std::string hint = didYouMean(nearest);
+    return std::string(what) + " '" + std::string(typed) + "'" +
+           (hint.empty() ? "" : " (" + hint + ")") + "; " + std::string(listed);
+}
+
 }  // namespace lessons

@@ -1,5 +1,6 @@
-// The names nearest to one that was mistyped, for "did you mean ...?" after a name that ./run
-// does not know (a program, an experiment, a task).
+// The one rule for a name that a learner types, for programs, experiments and tasks alike: the
+// name itself, or one that differs from it only in case or in - for _ (Quiz, staff-roster,
+// Manager); else the nearest names, for "did you mean ...?".
 #pragma once
 
 #include <string>
@@ -21,5 +22,20 @@ std::vector<std::string> nearestNames(std::string_view word,
 
 // "did you mean a?", "did you mean a or b?", "did you mean a, b or c?"; empty for no names.
 std::string didYouMean(const std::vector<std::string>& names);
+
+// What a typed name finds among the candidates: `name`, the candidate it means (the same name,
+// or the one name that differs from it only in case or in - for _); where it means none, `name`
+// is empty and `nearest` holds the names to suggest.
+struct Found {
+    std::string name;
+    std::vector<std::string> nearest;
+};
+Found findName(std::string_view typed, const std::vector<std::string>& candidates);
+
+// The words for a name that means none: `what` (as "no program is called", "quiz has no
+// task"), the name in quotes, the nearest names, then where they are listed:
+// "quiz has no task 'fith' (did you mean fifth?); ./run --make quiz lists its tasks".
+std::string unknownName(std::string_view what, std::string_view typed,
+                        const std::vector<std::string>& nearest, std::string_view listed);
 
 }  // namespace lessons

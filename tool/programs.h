@@ -1,7 +1,8 @@
 // ./run alone: the list of programs, in the order to take them, with how far the learner is
-// with each (the task of their own passed or begun, the experiments tried).
+// with each (the state of the task of their own, the experiments tried); and ./run --try alone.
 #pragma once
 
+#include <cstddef>
 #include <istream>
 #include <string>
 #include <vector>
@@ -37,17 +38,33 @@ struct Tried {
 };
 std::vector<Tried> readTried(std::istream& in);
 
+// A file in mine/: its name ("<name>-<id>.cpp" for a task's copy) and its checksum as
+// mine/progress.txt keeps a copy's (tool/progress.h).
+struct Copy {
+    std::string file;
+    std::string checksum;
+};
+
 // How far the learner is, gathered from mine/: the tasks' progress, the experiments tried, and
-// the names of the copies there ("<name>-<id>.cpp"). As ./run --make counts it, a task is begun
-// where its copy is, and passed once a check of it has passed, whatever changed after.
+// the copies there. Each task's state is the one ./run --make shows (taskState).
 struct Progress {
     std::vector<TaskProgress> tasks;
     std::vector<Tried> tried;
-    std::vector<std::string> copies;
+    std::vector<Copy> copies;
 };
 
 // The lines that ./run alone prints, each within 100 columns.
 std::vector<std::string> programListing(const std::vector<Program>& programs,
                                         const Progress& progress);
+
+// The lines that ./run --try alone prints: the programs with experiments, in the order to take
+// them, with how many each has (`counts`, by program) and how many of them were tried.
+struct ExperimentCount {
+    std::string program;
+    std::size_t count = 0;
+};
+std::vector<std::string> experimentsListing(const std::vector<Program>& programs,
+                                            const std::vector<ExperimentCount>& counts,
+                                            const std::vector<Tried>& tried);
 
 }  // namespace lessons

@@ -1,7 +1,7 @@
 #include "progress.h"
 
+#include <algorithm>
 #include <array>
-#include <sstream>
 #include <vector>
 
 namespace lessons {
@@ -44,16 +44,27 @@ std::vector<std::string_view> awkFields(std::string_view line) {
     }
 }
 
+// The key of a field "key=value"; the whole field where it has no "=".
+std::string_view keyOf(std::string_view field) {
+    return field.substr(0, field.find('='));
+}
+
 bool isTaskLine(std::string_view line, std::string_view name, std::string_view id) {
     const auto fields = awkFields(line);
     return fields.size() >= 2 && fields[0] == name && fields[1] == id;
 }
 
+// The lines of the file, a CRLF read as a line end: an editor on Windows may have saved it so,
+// and a checksum read with its CR would no longer be the copy's.
 std::vector<std::string_view> linesOf(std::string_view text) {
     std::vector<std::string_view> lines;
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
-        lines.push_back(text.substr(0, end));
+        std::string_view line = text.substr(0, end);
+        if (!line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+        }
+        lines.push_back(line);
         if (end == std::string_view::npos) {
             break;
         }
@@ -82,16 +93,14 @@ std::string checksum(std::string_view contents) {
 
 std::string progressField(std::string_view progress, std::string_view name, std::string_view id,
                           std::string_view field) {
-    const std::string key = std::string(field) + "=";
     for (const std::string_view line : linesOf(progress)) {
         if (!isTaskLine(line, name, id)) {
             continue;
         }
-        // The words between single blanks.
-        std::istringstream words{std::string(line)};
-        for (std::string word; std::getline(words, word, ' ');) {
-            if (word.size() > key.size() && word.compare(0, key.size(), key) == 0) {
-                return word.substr(key.size());
+        const std::vector<std::string_view> fields = awkFields(line);
+        for (std::size_t i = 2; i < fields.size(); ++i) {
+            if (fields[i].size() > field.size() + 1 && keyOf(fields[i]) == field) {
+                return std::string(fields[i].substr(field.size() + 1));
             }
         }
         break;
@@ -101,12 +110,37 @@ std::string progressField(std::string_view progress, std::string_view name, std:
 
 std::string keptProgress(std::string_view progress, std::string_view name, std::string_view id,
                          std::string_view field, std::string_view value) {
+    // hints and passed first, as every ./run has written them; then the task's other fields
+    // (those of a later ./run too) as they stood, and the one set, where it is another.
     std::string hints = progressField(progress, name, id, "hints");
     std::string passed = progressField(progress, name, id, "passed");
+    std::string others;
+    bool set = false;
+    for (const std::string_view line : linesOf(progress)) {
+        if (!isTaskLine(line, name, id)) {
+            continue;
+        }
+        const std::vector<std::string_view> fields = awkFields(line);
+        for (std::size_t i = 2; i < fields.size(); ++i) {
+            const std::string_view key = keyOf(fields[i]);
+            if (key == "hints" || key == "passed") {
+                continue;
+            }
+            if (key == field) {
+                others.append(" ").append(field).append("=").append(value);
+                set = true;
+            } else {
+                others.append(" ").append(fields[i]);
+            }
+        }
+        break;
+    }
     if (field == "hints") {
         hints = value;
     } else if (field == "passed") {
         passed = value;
+    } else if (!set) {
+        others.append(" ").append(field).append("=").append(value);
     }
     std::string text =
         "# What ./run --make keeps of your tasks: the hints seen, and the copy that passed.\n";
@@ -116,7 +150,7 @@ std::string keptProgress(std::string_view progress, std::string_view name, std::
         }
     }
     text.append(name).append(" ").append(id);
-    return text.append(" hints=" + hints + " passed=" + passed + "\n");
+    return text.append(" hints=" + hints + " passed=" + passed + others + "\n");
 }
 
 std::string taskState(std::string_view passed, const std::optional<std::string>& copy) {
@@ -124,7 +158,7 @@ std::string taskState(std::string_view passed, const std::optional<std::string>&
         return "passes";
     }
     if (passed != "-") {
-        return "passed, changed since";
+        return "passed, changed";
     }
     return copy ? "started" : "not started";
 }

@@ -10,6 +10,7 @@
 #include "say.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
@@ -23,7 +24,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // The folders that hold programs: the project's four, and the learner's own.
-const char* const programFolders[] = {"records", "interactive", "hierarchies", "numeric", "mine"};
+constexpr std::array<const char*, 5> programFolders = {"records", "interactive", "hierarchies",
+                                                       "numeric", "mine"};
 
 std::string lower(std::string_view text) {
     std::string result(text);
@@ -36,14 +38,14 @@ bool endsWith(std::string_view text, std::string_view end) {
     return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
 }
 
-// The program that the build knows as `what` in any case (quiz for Quiz); empty for none.
-std::string nameInAnyCase(const std::vector<Program>& programs, std::string_view what) {
+// The programs' names, for findName.
+std::vector<std::string> namesOf(const std::vector<Program>& programs) {
+    std::vector<std::string> names;
+    names.reserve(programs.size());
     for (const Program& program : programs) {
-        if (lower(program.name) == lower(what)) {
-            return program.name;
-        }
+        names.push_back(program.name);
     }
-    return "";
+    return names;
 }
 
 // The separators of a path's parts as a learner types them: a backslash too on Windows.
@@ -65,6 +67,26 @@ std::string baseName(std::string_view what) {
         what.remove_suffix(4);
     }
     return std::string(what);
+}
+
+// The file at `path`, from the folder the learner is in or else from the project's, as a path
+// from the project's folder; empty where there is none. Throws a Failure for a file outside the
+// project.
+std::string fileInProject(const std::string& path, const fs::path& root) {
+    for (const fs::path& file : {fs::path(path), root / fs::path(path).relative_path()}) {
+        std::error_code error;
+        if (!fs::is_regular_file(file, error)) {
+            continue;
+        }
+        const fs::path relative =
+            fs::weakly_canonical(file).lexically_relative(fs::weakly_canonical(root));
+        if (relative.empty() || *relative.begin() == "..") {
+            throw Failure(path +
+                          " is outside the project's folder; ./run builds only what is in it");
+        }
+        return forMessages(relative);
+    }
+    return "";
 }
 
 // What a program's file name ends in on this system (.exe on Windows), from the tree's recipe.
@@ -146,56 +168,40 @@ std::vector<Program> programsOf(const Tree& tree) {
 
 Wanted findProgram(std::string_view what, const std::vector<Program>& programs,
                    const fs::path& root) {
-    Wanted wanted{nameInAnyCase(programs, what), ""};
+    const std::vector<std::string> names = namesOf(programs);
+    Wanted wanted{findName(what, names).name, ""};
     if (!wanted.name.empty()) {
         return wanted;
     }
     const std::string text(what);
-    if (endsWith(text, ".cpp")) {
-        // From the folder the learner is in, then from the project's.
-        for (const fs::path& path : {fs::path(text), root / fs::path(text).relative_path()}) {
-            std::error_code error;
-            if (!fs::is_regular_file(path, error)) {
-                continue;
-            }
-            const fs::path relative =
-                fs::weakly_canonical(path).lexically_relative(fs::weakly_canonical(root));
-            if (relative.empty() || *relative.begin() == "..") {
-                throw Failure(text + " is outside the project's folder; ./run builds only what " +
-                              "is in it");
-            }
-            wanted.file = forMessages(relative);
-            break;
-        }
+    if (endsWith(text, ".cpp") || text.find_first_of("/\\") != std::string::npos) {
+        // A path, with its .cpp or without: a program's file, a file of the learner's, or, where
+        // there is no such file, the program it names.
+        wanted.file = fileInProject(endsWith(text, ".cpp") ? text : text + ".cpp", root);
         for (const Program& program : programs) {
             if (!wanted.file.empty() && lower(program.source) == lower(wanted.file)) {
-                wanted.name = program.name;
-                wanted.file.clear();
-                return wanted;
+                return {program.name, ""};
             }
         }
         if (wanted.file.empty()) {
-            wanted.name = nameInAnyCase(programs, baseName(text));
+            wanted.name = findName(baseName(text), names).name;
         }
-    } else if (text.find_first_of("/\\") == std::string::npos) {
-        for (const char* folder : programFolders) {
-            if (fs::is_regular_file(root / folder / (text + ".cpp"))) {
-                wanted.file = std::string(folder) + "/" + text + ".cpp";
-                break;
-            }
+        return wanted;
+    }
+    for (const char* folder : programFolders) {
+        if (fs::is_regular_file(root / folder / (text + ".cpp"))) {
+            wanted.file = std::string(folder) + "/" + text + ".cpp";
+            break;
         }
     }
     return wanted;
 }
 
 std::string noSuchProgram(std::string_view what, const std::vector<Program>& programs) {
-    std::vector<std::string> names;
-    for (const Program& program : programs) {
-        names.push_back(program.name);
-    }
-    const std::string hint = didYouMean(nearestNames(baseName(what), names));
-    return "no program is called '" + std::string(what) + "'" +
-           (hint.empty() ? "" : " (" + hint + ")") + "; ./run with no name lists them";
+    const Found found = findName(baseName(what), namesOf(programs));
+    return unknownName("no program is called", what,
+                       found.name.empty() ? found.nearest : std::vector<std::string>{found.name},
+                       "./run with no name lists them");
 }
 
 std::vector<std::string> aloneAdvice(const std::string& file, bool listed) {
@@ -260,6 +266,13 @@ std::string crashReport(const std::string& name, int status, bool windows) {
     return said(name + " crashed (" + how + ". " + lost + ".");
 }
 
+std::string testBuildWords(bool firstTime) {
+    // The time as README.md gives it for the first run of the suite, which builds everything.
+    return std::string("building what changed in build/dev") +
+           (firstTime ? " (the first time, everything: several minutes)" : "") +
+           ", then the tests run...";
+}
+
 int runTests(const fs::path& root, const std::vector<std::string>& options) {
     try {
         if (!cmakeReadsPresets()) {
@@ -270,11 +283,9 @@ int runTests(const fs::path& root, const std::vector<std::string>& options) {
     } catch (const std::system_error&) {
         // No CMake at all: prepare says what to install.
     }
-    const std::string first = fs::exists(root / "build" / "dev" / "build.ninja")
-                                  ? ""
-                                  : " (the first time, a minute or two)";
+    const bool firstTime = !fs::exists(root / "build" / "dev" / "build.ninja");
     const Tree tree = prepare(root, "dev");
-    std::cerr << said("building what changed in build/dev" + first + ", then the tests run...");
+    std::cerr << said(testBuildWords(firstTime));
     const Outcome outcome = run(toolCommand("cmake", {"--build", utf8(tree.tree)}));
     if (outcome.ending != Ending::exited || outcome.code != 0) {
         std::cerr << compilerMessages(outcome.output + outcome.errors, forMessages(root) + "/");

@@ -51,6 +51,10 @@ int runProgram(const std::filesystem::path& root, const std::vector<std::string>
 // Ctrl-C's).
 std::string crashReport(const std::string& name, int status, bool windows);
 
+// What ./run --test says before it builds: the first time, that everything is built, which takes
+// several minutes, as README.md says.
+std::string testBuildWords(bool firstTime);
+
 // ./run --test [CTEST OPTIONS...]: brings the developers' build in build/dev up to date (set up
 // the first time), then runs its tests with ctest, which gets the options.
 int runTests(const std::filesystem::path& root, const std::vector<std::string>& options);

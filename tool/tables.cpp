@@ -162,6 +162,36 @@ VerdictCase readVerdict(const Table& entry, const std::string& file) {
     return verdict;
 }
 
+// A [[task.hint]]: its text, and the sessions (by name) and faults (by verdict) it is for, each
+// of which must be the task's. One that names neither is for any, as those of `hints` are: a
+// task whose hints are for some writes them all so, in the order to show them.
+Hint readHint(const Table& entry, const std::string& file, const std::vector<Session>& sessions) {
+    Fields fields(entry, file, "a [[task.hint]]");
+    Hint hint;
+    hint.text = fields.text("text");
+    if (hint.text.find('\n') != std::string::npos) {
+        fields.mistake("text", "a hint is one line: " + hint.text);
+    }
+    hint.sessions = fields.texts("sessions");
+    for (const std::string& name : hint.sessions) {
+        if (std::none_of(sessions.begin(), sessions.end(),
+                         [&name](const Session& session) { return session.name == name; })) {
+            fields.mistake("sessions", "the task has no session \"" + name + "\"");
+        }
+    }
+    hint.faults = fields.texts("faults");
+    for (const std::string& fault : hint.faults) {
+        if (std::find(std::begin(verdicts), std::end(verdicts), fault) == std::end(verdicts) ||
+            fault == "passes") {
+            fields.mistake("faults", "no fault is called " + fault +
+                                         "; they are the verdicts but "
+                                         "passes (line-missing, still-running, ...)");
+        }
+    }
+    fields.finish();
+    return hint;
+}
+
 Task readTask(const Table& entry, const std::string& program, const std::string& file) {
     Fields fields(entry, file, "a [[task]]");
     Task task;
@@ -172,15 +202,18 @@ Task readTask(const Table& entry, const std::string& program, const std::string&
     task.sample = fields.text("sample");
     task.needs = fields.textOr("needs", "");
     task.given = fields.textOr("given", "");
-    task.hints = fields.texts("hints");
-    for (const std::string& hint : task.hints) {
-        if (hint.find('\n') != std::string::npos) {
-            fields.mistake("hints", "a hint is one line: " + hint);
+    for (std::string& text : fields.texts("hints")) {
+        if (text.find('\n') != std::string::npos) {
+            fields.mistake("hints", "a hint is one line: " + text);
         }
+        task.hints.push_back({std::move(text), {}, {}});
     }
     task.start = listedEdits(fields, "start", "a [[task.start]]");
     for (const Table& session : fields.entries("session")) {
         task.sessions.push_back(readSession(session, file));
+    }
+    for (const Table& hint : fields.entries("hint")) {
+        task.hints.push_back(readHint(hint, file, task.sessions));
     }
     task.solution = listedEdits(fields, "solution", "a [[task.solution]]");
     for (const Table& verdict : fields.entries("verdict")) {

@@ -68,6 +68,15 @@ struct VerdictCase {
     int line = 0;
 };
 
+// A hint, and what it is for: sessions of its task (by name) and kinds of fault (by the verdict's
+// word, as "still-running"). --hint shows first a hint that fits what the last check found; one
+// that names neither is for any failure, and comes in its turn.
+struct Hint {
+    std::string text;
+    std::vector<std::string> sessions;
+    std::vector<std::string> faults;
+};
+
 struct Task {
     std::string program;
     std::string id;
@@ -76,7 +85,7 @@ struct Task {
                          // left out
     std::string needs;   // what the task names, for a copy that lacks it
     std::string given;   // lines of main the copy must keep as they are
-    std::vector<std::string> hints;
+    std::vector<Hint> hints;  // `hints`, then each [[task.hint]], in the order to show them
     std::vector<Edit> start;  // edits of the program that make the starting copy
     std::vector<Session> sessions;
     std::vector<Edit> solution;  // edits of the starting copy that make ours

@@ -12,6 +12,7 @@
 #include "sanitizer.h"
 #include "say.h"
 #include "text.h"
+#include "usage.h"
 
 #include <algorithm>
 #include <cctype>
@@ -289,11 +290,12 @@ int runUndefined(const Trying& trying) {
             if (inputIsTerminal()) {
                 if (!experimentInput.empty()) {
                     say("it runs twice on the same input, which you type first: type " +
-                        typedLines(experimentInput) +
-                        ", a line at a time, then Ctrl-D (end of input).");
+                        typedLines(experimentInput) + ", a line at a time, then " +
+                        std::string(endOfInputKeys()) + " (end of input).");
                 } else {
                     say("it runs twice on the same input, which you type first; this experiment "
-                        "is about no input at all: press Ctrl-D (end of input) at once.");
+                        "is about no input at all: press " +
+                        std::string(endOfInputKeys()) + " (end of input) at once.");
                 }
             }
             saved << std::cin.rdbuf();
@@ -447,22 +449,21 @@ int tryExperiment(const fs::path& root, const std::vector<std::string>& argument
         return 0;
     }
 
-    const std::string& id = arguments[1];
+    std::vector<std::string> ids;
+    for (const Experiment& experiment : table.experiments) {
+        ids.push_back(experiment.id);
+    }
+    const Found meant = findName(arguments[1], ids);
+    if (meant.name.empty()) {
+        throw Failure(unknownName(name + " has no experiment", arguments[1], meant.nearest,
+                                  "./run --try " + name + " lists them"));
+    }
+    const std::string& id = meant.name;
     std::size_t next = 2;
     const bool full = arguments.size() > next && arguments[next] == "--full";
     next += full ? 1 : 0;
     const auto found = std::find_if(table.experiments.begin(), table.experiments.end(),
                                     [&id](const Experiment& e) { return e.id == id; });
-    if (found == table.experiments.end()) {
-        std::vector<std::string> ids;
-        for (const Experiment& experiment : table.experiments) {
-            ids.push_back(experiment.id);
-        }
-        const std::string hint = didYouMean(nearestNames(id, ids));
-        throw Failure(name + " has no experiment '" + id + "'" +
-                      (hint.empty() ? "" : " (" + hint + ")") + "; ./run --try " + name +
-                      " lists them");
-    }
     const Experiment& experiment = *found;
     const Made made = experimentCopy(experiment, source, program.source);
     if (!made.text) {
@@ -558,10 +559,11 @@ int tryExperiment(const fs::path& root, const std::vector<std::string>& argument
     if (inputIsTerminal() && readsInput(trying.copyText)) {
         if (!trying.input.empty()) {
             say("it reads what you type: type " + typedLines(trying.input) +
-                ", a line at a time, then Ctrl-D (end of input) if it is still waiting.");
+                ", a line at a time, then " + std::string(endOfInputKeys()) +
+                " (end of input) if it is still waiting.");
         } else {
-            say("it reads what you type, but this experiment is about no input at all: press "
-                "Ctrl-D (end of input) at once.");
+            say("it reads what you type, but this experiment is about no input at all: press " +
+                std::string(endOfInputKeys()) + " (end of input) at once.");
         }
     }
     if (experiment.kind == Experiment::Kind::undefined) {

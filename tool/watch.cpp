@@ -1,9 +1,11 @@
 #include "tool/watch.h"
 
+#include <cstdlib>
 #include <exception>
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <string_view>
 #include <thread>
 
 #include "tool/say.h"
@@ -42,14 +44,23 @@ WatchStep nextStep(const FileState& seen, const FileState& now, Key key) {
     return saved ? WatchStep::checkSaved : WatchStep::wait;
 }
 
+bool clearsScreen(bool atTerminal, const char* term) {
+    return atTerminal && (term == nullptr || std::string_view(term) != "dumb");
+}
+
+std::string checkingWords(const std::string& shown) {
+    return said("checking " + shown + "...");
+}
+
 int watchCopy(const fs::path& copy, const std::string& shown, const std::function<void()>& check) {
     using namespace std::chrono_literals;
     endQuietlyOnInterrupt();
-    const bool atTerminal = outputIsTerminal();
+    const bool clear = clearsScreen(outputIsTerminal(), std::getenv("TERM"));
     while (true) {
-        if (atTerminal) {
-            std::cout << "\033[H\033[2J" << std::flush;  // the screen cleared, for this check alone
+        if (clear) {
+            std::cout << "\033[H\033[2J" << std::flush;
         }
+        std::cerr << checkingWords(shown) << std::flush;
         const FileState seen = fileState(copy);
         try {
             check();

@@ -27,6 +27,14 @@ FileState fileState(const std::filesystem::path& file);
 enum class WatchStep { end, checkNow, checkSaved, wait };
 WatchStep nextStep(const FileState& seen, const FileState& now, Key key);
 
+// Whether the screen is cleared before each check, so that the check stands alone on it: where
+// the output is a terminal that can be cleared, which TERM=dumb (Emacs' shell, say) says it
+// cannot. `term` is TERM's value, null where it is not set.
+bool clearsScreen(bool atTerminal, const char* term);
+
+// What ./run says as each check begins, at once: a check takes a few seconds.
+std::string checkingWords(const std::string& shown);
+
 // Runs `check` on the copy, then again at each save or Enter; shows `shown` (the copy as the
 // learner names it) in its words between checks. Ends with status 0, at q or Ctrl-C.
 int watchCopy(const std::filesystem::path& copy, const std::string& shown,

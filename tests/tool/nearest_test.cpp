@@ -48,6 +48,44 @@ TEST(ToolNearest, NamesOnlyTheNearestOfSeveral) {
               (std::vector<std::string>{"abcdefghijxy"}));
 }
 
+TEST(ToolNearest, FindsTheNameMeantOrTheNearest) {
+    // One rule for programs, experiments and tasks: the name, or the one that differs from it
+    // only in case or in - for _; else the nearest, to suggest.
+    const std::vector<std::string> ids = {"no-virtual", "not-const", "sliced-copy",
+                                          "Manager",    "manager_x", "MANAGER-X"};
+    struct Case {
+        std::string typed;
+        std::string name;
+        std::vector<std::string> nearest;
+    };
+    const std::vector<Case> cases = {
+        {"no-virtual", "no-virtual", {}},
+        {"No-Virtual", "no-virtual", {}},
+        {"no_virtual", "no-virtual", {}},
+        {"Manager", "Manager", {}},
+        {"manager", "Manager", {}},
+        {"manager-x", "", {"manager_x", "MANAGER-X"}},  // two read so: neither is chosen
+        {"no-virtul", "", {"no-virtual"}},
+        {"sliced", "", {"sliced-copy"}},
+        {"spreadsheet", "", {}},
+    };
+    for (const Case& one : cases) {
+        const lessons::Found found = lessons::findName(one.typed, ids);
+        EXPECT_EQ(found.name, one.name) << one.typed;
+        EXPECT_EQ(found.nearest, one.nearest) << one.typed;
+    }
+    EXPECT_EQ(lessons::findName("quiz", programs).name, "quiz");
+    EXPECT_EQ(lessons::findName("Staff-Roster", programs).name, "staff_roster");
+}
+
+TEST(ToolNearest, SaysWhatNameIsNotThereAndWhereTheyAreListed) {
+    EXPECT_EQ(lessons::unknownName("quiz has no task", "fith", {"fifth"},
+                                   "./run --make quiz lists its tasks"),
+              "quiz has no task 'fith' (did you mean fifth?); ./run --make quiz lists its tasks");
+    EXPECT_EQ(lessons::unknownName("no program is called", "xyz", {}, "./run lists them"),
+              "no program is called 'xyz'; ./run lists them");
+}
+
 TEST(ToolNearest, JoinsNamesAsASentence) {
     EXPECT_EQ(lessons::didYouMean({}), "");
     EXPECT_EQ(lessons::didYouMean({"a"}), "did you mean a?");

@@ -67,9 +67,11 @@ TEST(ToolPrograms, ReadsProgressByKey) {
         "quiz fifth hints=0 passed=-\n"
         "game best-of-three passed=1-2 hints=1 minutes=12\n"
         "teller_menu limit tries=3\n"
-        "lonely\n");
+        "lonely\n"
+        "age_gate senior hints=1 passed=9-9\r\n");  // saved with CRLF by an editor
     const std::vector<lessons::TaskProgress> tasks = lessons::readTaskProgress(progress);
-    ASSERT_EQ(tasks.size(), 4U);
+    ASSERT_EQ(tasks.size(), 5U);
+    EXPECT_EQ(tasks[4].passed, "9-9");
     EXPECT_EQ(tasks[0].program, "staff_roster");
     EXPECT_EQ(tasks[0].id, "manager");
     EXPECT_EQ(tasks[0].passed, "3735928559-1234");
@@ -94,22 +96,26 @@ TEST(ToolPrograms, ShowsHowFarTheLearnerIsWithEach) {
         {"quiz", "interactive/quiz.cpp", "four questions"},
         {"game", "interactive/game.cpp", "rock-paper-scissors"},
         {"age_gate", "numeric/age_gate.cpp", "an age read"},
-        {"teller_menu", "interactive/teller_menu.cpp", "a menu"}};
+        {"teller_menu", "interactive/teller_menu.cpp", "a menu"},
+        {"born_when", "numeric/born_when.cpp", "a year"},
+        {"price_total", "numeric/price_total.cpp", "a total"}};
     lessons::Progress progress;
-    progress.tasks = {{"staff_roster", "manager", "11-22"},
-                      {"quiz", "fifth", "-"},
-                      {"age_gate", "senior", "33-44"},
-                      {"teller_menu", "limit", "55-66"}};
+    progress.tasks = {{"staff_roster", "manager", "11-22"}, {"quiz", "fifth", "-"},
+                      {"age_gate", "senior", "33-44"},      {"teller_menu", "limit", "55-66"},
+                      {"price_total", "average", "77-88"},  {"price_total", "median", "-"}};
     // The same experiment twice counts once.
     progress.tried = {{"staff_roster", "no-virtual"},
                       {"staff_roster", "no-virtual"},
                       {"staff_roster", "slice"},
                       {"age_gate", "order"}};
-    progress.copies = {"staff_roster-manager.cpp",  // passed
-                       "quiz-fifth.cpp",            // never passed
-                       "game-best-of-three.cpp",    // no line in progress.txt yet
-                       "gamer-x.cpp",               // another program's name
-                       "age_gate-senior.cpp"};      // passed, changed since
+    progress.copies = {{"staff_roster-manager.cpp", "11-22"},  // as it passed
+                       {"quiz-fifth.cpp", "1-1"},              // never passed
+                       {"game-best-of-three.cpp", "2-2"},      // no line in progress.txt yet
+                       {"gamer-x.cpp", "3-3"},                 // another program's name
+                       {"age_gate-senior.cpp", "9-9"},         // changed since it passed
+                       {"born_when-year.old-20261215-230501.cpp", "4-4"},  // kept by --reset
+                       {"price_total-median.cpp", "5-5"},                  // a second task, begun
+                       {"price_total-average.cpp", "77-88"}};              // and the first, passing
     // teller_menu's task passed once, and its copy is gone: a pass is kept, as in ./run --make.
     const std::vector<std::string> lines = lessons::programListing(programs, progress);
     struct Case {
@@ -117,14 +123,50 @@ TEST(ToolPrograms, ShowsHowFarTheLearnerIsWithEach) {
         std::string shown;
     };
     const std::vector<Case> cases = {
-        {"staff_roster", "  staff_roster     passed  2      a Person and an Employee"},
-        {"quiz", "  quiz             begun          four questions"},
-        {"game", "  game             begun          rock-paper-scissors"},
-        {"age_gate", "  age_gate         passed  1      an age read"},
-        {"teller_menu", "  teller_menu      passed         a menu"}};
+        {"staff_roster", "  staff_roster     passes          2     a Person and an Employee"},
+        {"quiz", "  quiz             started               four questions"},
+        {"game", "  game             started               rock-paper-scissors"},
+        {"age_gate", "  age_gate         passed, changed 1     an age read"},
+        {"teller_menu", "  teller_menu      passed, changed       a menu"},
+        {"born_when", "  born_when                              a year"},
+        {"price_total", "  price_total      passes                a total"}};
     for (const Case& one : cases) {
         EXPECT_EQ(lineOf(lines, one.name), one.shown);
     }
+}
+
+TEST(ToolPrograms, NamesTheGroupsOfTheOrderAsItHasThem) {
+    // The programs that read what is typed come last, age_gate and born_when among them.
+    const std::vector<std::string> lines = lessons::programListing({}, lessons::Progress{});
+    std::string heading;
+    for (std::size_t i = 0; i < 3; ++i) {
+        heading += lines.at(i) + "\n";
+    }
+    EXPECT_EQ(heading,
+              "Usage: ./run NAME [ARGS...] runs a program (./run --help tells more). The programs, "
+              "in\nan order that builds each idea on the ones before: records, hierarchies, "
+              "pointers and\ncounts, then the programs that read what you type:\n");
+    std::vector<Program> programs;
+    for (const char* name : {"born_when", "age_gate", "price_total", "quiz"}) {
+        programs.push_back({name, "", ""});
+    }
+    EXPECT_EQ(namesOf(lessons::inLearningOrder(programs)),
+              (std::vector<std::string>{"price_total", "age_gate", "born_when", "quiz"}));
+}
+
+TEST(ToolPrograms, ListsTheProgramsThatHaveExperiments) {
+    const std::vector<Program> programs = {
+        {"quiz", "", ""}, {"staff_roster", "", ""}, {"mine_too", "", ""}, {"person_card", "", ""}};
+    const std::vector<lessons::ExperimentCount> counts = {
+        {"quiz", 2}, {"staff_roster", 4}, {"mine_too", 0}, {"person_card", 1}};
+    EXPECT_EQ(lessons::experimentsListing(programs, counts,
+                                          {{"staff_roster", "no-virtual"}, {"quiz", "one-read"}}),
+              (std::vector<std::string>{
+                  "Programs with experiments (./run --try NAME lists a program's; ./run --try "
+                  "NAME ID",
+                  "makes one in a copy and runs it):", "  person_card      1 experiment",
+                  "  staff_roster     4 experiments, 1 tried",
+                  "  quiz             2 experiments, 1 tried"}));
 }
 
 TEST(ToolPrograms, KeepsEachLineWithinAHundredColumns) {

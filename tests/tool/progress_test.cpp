@@ -67,6 +67,18 @@ TEST(ToolProgress, ReadsATasksFieldsByKey) {
             << one.name << ' ' << one.id << ' ' << one.field;
     }
     EXPECT_EQ(lessons::progressField("", "quiz", "fifth", "hints"), "0");
+    EXPECT_EQ(lessons::progressField("", "quiz", "fifth", "seen"), "-");
+}
+
+TEST(ToolProgress, ReadsAFileSavedWithCrlfAsAnyOther) {
+    // As an editor on Windows may save it: the pass must stay a pass.
+    const std::string file =
+        "# heading\r\nquiz fifth hints=1 passed=77-8\r\nage_gate senior "
+        "passed=9-9\r\n";
+    EXPECT_EQ(lessons::progressField(file, "quiz", "fifth", "passed"), "77-8");
+    EXPECT_EQ(lessons::progressField(file, "age_gate", "senior", "passed"), "9-9");
+    EXPECT_EQ(lessons::keptProgress(file, "quiz", "fifth", "hints", "2"),
+              heading + "age_gate senior passed=9-9\nquiz fifth hints=2 passed=77-8\n");
 }
 
 TEST(ToolProgress, KeepsOneFieldAndEveryOtherLine) {
@@ -88,6 +100,11 @@ TEST(ToolProgress, KeepsOneFieldAndEveryOtherLine) {
                    "quiz fifth hints=2 passed=77-8\n"},
         {heading + "quiz fifth hints=2 passed=5-5\n", "hints", "3",
          heading + "quiz fifth hints=3 passed=5-5\n"},
+        // Other fields of the line stay, after hints and passed, and one is set in its place.
+        {heading + "quiz fifth failed=2:leak passed=5-5 seen=2,1 hints=2\n", "seen", "2,1,3",
+         heading + "quiz fifth hints=2 passed=5-5 failed=2:leak seen=2,1,3\n"},
+        {heading + "quiz fifth hints=2 passed=5-5 seen=1,2\n", "failed", "3:still-running",
+         heading + "quiz fifth hints=2 passed=5-5 seen=1,2 failed=3:still-running\n"},
     };
     for (const Case& one : cases) {
         EXPECT_EQ(lessons::keptProgress(one.before, "quiz", "fifth", one.field, one.value),
@@ -105,8 +122,8 @@ TEST(ToolProgress, TaskStateKeepsAPass) {
         {"-", std::nullopt, "not started"},
         {"-", "1-1", "started"},
         {"1-1", "1-1", "passes"},
-        {"1-1", "2-1", "passed, changed since"},
-        {"1-1", std::nullopt, "passed, changed since"},  // reset, or deleted: done is done
+        {"1-1", "2-1", "passed, changed"},
+        {"1-1", std::nullopt, "passed, changed"},  // reset, or deleted: done is done
     };
     for (const Case& one : cases) {
         EXPECT_EQ(lessons::taskState(one.passed, one.copy), one.state)

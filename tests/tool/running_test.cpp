@@ -45,6 +45,7 @@ TEST(ToolRunning, FindsTheProgramALearnerMeans) {
         {"quiz", "quiz", ""},
         {"Quiz", "quiz", ""},
         {"STAFF_ROSTER", "staff_roster", ""},
+        {"staff-roster", "staff_roster", ""},  // - for _, as the names of experiments have it
         // A program's file, from the project's folder or from the one the learner is in.
         {"interactive/quiz.cpp", "quiz", ""},
         {"a project/interactive/quiz.cpp", "quiz", ""},
@@ -59,10 +60,14 @@ TEST(ToolRunning, FindsTheProgramALearnerMeans) {
         {"own", "", "mine/own.cpp"},
         {"mine/own.cpp", "", "mine/own.cpp"},
         {"top.cpp", "", "top.cpp"},
-        // The project's folder itself holds no programs by name, and a path needs its .cpp.
+        // A path without its .cpp, as a learner may type it.
+        {"records/staff_roster", "staff_roster", ""},
+        {"records/manager_card", "", "records/manager_card.cpp"},
+        {"elsewhere/quiz", "quiz", ""},
+        // The project's folder itself holds no programs by name.
         {"top", "", ""},
-        {"records/manager_card", "", ""},
         {"records/nothing.cpp", "", ""},
+        {"records/nothing", "", ""},
         {"nothing", "", ""},
     };
     for (const Case& one : cases) {
@@ -99,10 +104,23 @@ TEST(ToolRunning, NamesTheNearestProgramsForOneThatIsNot) {
          "no program is called 'records/staf_roster.cpp' (did you "
          "mean staff_roster?); ./run with no name lists them"},
         {"xyz", "no program is called 'xyz'; ./run with no name lists them"},
+        {"records/staf_roster",
+         "no program is called 'records/staf_roster' (did you mean staff_roster?); ./run with no "
+         "name lists them"},
     };
     for (const Case& one : cases) {
         EXPECT_EQ(lessons::noSuchProgram(one.what, programs), one.words);
     }
+}
+
+TEST(ToolRunning, TellsHowLongTheTestsFirstBuildTakes) {
+    // As README.md tells it: the first build of the suite is several minutes, not one or two.
+    EXPECT_EQ(lessons::testBuildWords(true),
+              "building what changed in build/dev (the first time, everything: several minutes), "
+              "then the tests run...");
+    EXPECT_EQ(lessons::testBuildWords(false),
+              "building what changed in build/dev, then the tests "
+              "run...");
 }
 
 TEST(ToolRunning, SaysHowToMakeAFileOneOfTheProgramsOfItsFolder) {

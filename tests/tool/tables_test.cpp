@@ -56,6 +56,14 @@ name = "a check of ours"
 driver = "zero"
 output = "0\n"
 
+[[task.hint]]
+text = "Zero is an age too: twice 0 is 0."
+sessions = ["a check of ours"]
+faults = ["line-missing", "line-different"]
+
+[[task.hint]]
+text = "Then end the line."
+
 [[task.solution]]
 replace = '''
     return 0;
@@ -82,7 +90,15 @@ TEST(ToolTables, ReadsATaskAndMakesItsCopies) {
     EXPECT_EQ(task.summary(), "print the age, then twice the age, a line each");
     EXPECT_EQ(task.sessions.at(0).output, "Age: 4\nTwice: 8\n");
     EXPECT_EQ(task.sessions.at(1).driver, "zero");
-    EXPECT_EQ(task.hints.size(), 2U);
+    // The hints of the list first, then each [[task.hint]], for some failures or for any.
+    ASSERT_EQ(task.hints.size(), 4U);
+    EXPECT_EQ(task.hints[3].text, "Then end the line.");
+    EXPECT_TRUE(task.hints[3].sessions.empty() && task.hints[3].faults.empty());
+    EXPECT_EQ(task.hints[1].text, "Print it after the age.");
+    EXPECT_TRUE(task.hints[1].sessions.empty() && task.hints[1].faults.empty());
+    EXPECT_EQ(task.hints[2].text, "Zero is an age too: twice 0 is 0.");
+    EXPECT_EQ(task.hints[2].sessions, std::vector<std::string>{"a check of ours"});
+    EXPECT_EQ(task.hints[2].faults, (std::vector<std::string>{"line-missing", "line-different"}));
     EXPECT_EQ(task.verdicts.at(0).verdict, "line-missing");
     EXPECT_TRUE(task.verdicts.at(0).fromStart);
 
@@ -177,7 +193,18 @@ TEST(ToolTables, TellsAMistakeInATableWithItsLine) {
         {task + "hints = [\"one\nline\"]\n", "tables/age_gate.toml:5: \"text\" is not closed"},
         {task + "hints = ['''one\ntwo''']\n", "tables/age_gate.toml:5: a hint is one line"},
         {task + task, "tables/age_gate.toml:5: a second task t"},
-        {task + "hint = \"x\"\n", "tables/age_gate.toml:5: a [[task]] has no key hint"},
+        {task + "hnits = \"x\"\n", "tables/age_gate.toml:5: a [[task]] has no key hnits"},
+        {task + "hint = \"x\"\n", "tables/age_gate.toml:5: hint is a text here; a [[task]] wants"},
+        // A hint for some failures names sessions of its task, and faults that a check finds.
+        {task + "[[task.session]]\nname = \"n\"\noutput = \"\"\n"
+                "[[task.hint]]\ntext = \"h\"\nsessions = [\"m\"]\n",
+         "tables/age_gate.toml:10: the task has no session \"m\""},
+        {task + "[[task.hint]]\ntext = \"h\"\nfaults = [\"line-mising\"]\n",
+         "tables/age_gate.toml:7: no fault is called line-mising"},
+        {task + "[[task.hint]]\ntext = \"h\"\nfaults = [\"passes\"]\n",
+         "tables/age_gate.toml:7: no fault is called passes"},
+        {task + "[[task.hint]]\ntext = '''one\ntwo'''\nfaults = [\"leak\"]\n",
+         "tables/age_gate.toml:6: a hint is one line"},
     };
     for (const Case& one : cases) {
         std::string said = "(nothing said)";

@@ -48,4 +48,14 @@ TEST(ToolWatch, ChecksAgainAtASaveOrEnterAndEndsAtQ) {
     EXPECT_EQ(lessons::nextStep(FileState{}, FileState{}, Key::none), WatchStep::wait);
 }
 
+TEST(ToolWatch, ClearsTheScreenOnlyWhereATerminalCanBeCleared) {
+    EXPECT_TRUE(lessons::clearsScreen(true, "xterm-256color"));
+    EXPECT_TRUE(lessons::clearsScreen(true, nullptr));  // a Windows console has no TERM
+    EXPECT_FALSE(lessons::clearsScreen(true, "dumb"));  // Emacs' shell, say: escapes as text
+    EXPECT_FALSE(lessons::clearsScreen(false, "xterm"));
+    // Said at once, since a check takes some seconds.
+    EXPECT_EQ(lessons::checkingWords("mine/quiz-fifth.cpp"),
+              "./run: checking mine/quiz-fifth.cpp...\n");
+}
+
 }  // namespace
