@@ -47,57 +47,8 @@ std::string padded(std::string_view text, std::size_t width) {
 
 }  // namespace
 
-std::string foldAtBlanks(std::string_view text, std::size_t width) {
-    std::string out;
-    std::string line;
-    std::size_t column = 0;
-    const auto advance = [](std::size_t at, char c) -> std::size_t {
-        switch (c) {
-        case '\b': return at > 0 ? at - 1 : 0;
-        case '\r': return 0;
-        case '\t': return at + 8 - at % 8;
-        default: return at + 1;
-        }
-    };
-    for (const char c : text) {
-        if (c == '\n') {
-            out += line + '\n';
-            line.clear();
-            column = 0;
-            continue;
-        }
-        while (true) {
-            const std::size_t next = advance(column, c);
-            if (next <= width) {
-                column = next;
-                line += c;
-                break;
-            }
-            const std::size_t blank = line.find_last_of(" \t");
-            if (blank != std::string::npos) {
-                out += line.substr(0, blank + 1) + '\n';
-                line.erase(0, blank + 1);
-                column = 0;
-                for (const char kept : line) {
-                    column = advance(column, kept);
-                }
-                continue;  // the character again, on the line that the rest began
-            }
-            if (line.empty()) {
-                line += c;
-                column = next;
-                break;
-            }
-            out += line + '\n';
-            line.clear();
-            column = 0;
-        }
-    }
-    return out + line;
-}
-
 std::string inColumn(std::string_view label, std::string_view text) {
-    std::istringstream lines(foldAtBlanks(std::string(text) + '\n', 81));
+    std::istringstream lines(folded(std::string(text) + '\n', 81));
     std::string out;
     bool first = true;
     for (std::string line; std::getline(lines, line);) {
@@ -271,10 +222,8 @@ Hints nextHint(const Task& task, const std::vector<int>& seenBefore, const LastF
         shown.seen.push_back(next);
     }
     for (std::size_t n = 0; n < shown.seen.size(); ++n) {
-        shown.text +=
-            foldAtBlanks("Hint " + std::to_string(n + 1) + " of " + std::to_string(count) + ": " +
-                             hints[static_cast<std::size_t>(shown.seen[n] - 1)].text + "\n",
-                         100);
+        shown.text += folded("Hint " + std::to_string(n + 1) + " of " + std::to_string(count) +
+                             ": " + hints[static_cast<std::size_t>(shown.seen[n] - 1)].text);
     }
     const std::string more = static_cast<int>(shown.seen.size()) >= count
                                  ? "that is every hint; --solution shows our solution."
@@ -582,7 +531,7 @@ void tellReport(const Making& making, const std::string& report, const std::stri
 // The check's own lines: its words, begun "./run:" and folded, and lines shown as they stand.
 void showView(const View& view) {
     for (const Shown& line : view) {
-        std::cerr << (line.words ? foldedWords("./run: " + line.text) : line.text + "\n");
+        std::cerr << (line.words ? said(line.text) : line.text + "\n");
     }
 }
 

@@ -26,10 +26,6 @@ struct TaskItem {
     std::string stale;
 };
 
-// The text folded as `fold -s -w WIDTH` folds it: a line longer than WIDTH bytes is broken after
-// its last blank within them (the blank stays at the end of the line), or cut where it has none.
-std::string foldAtBlanks(std::string_view text, std::size_t width);
-
 // The label in a column of its own, the text beside it folded within 100 columns, each further
 // line under the first: "  <label, 16 wide> <text>\n".
 std::string inColumn(std::string_view label, std::string_view text);

@@ -977,12 +977,13 @@ bool readEntry(int proc, const char* name, ProcessEntry& entry) {
     if (at == text.data() || end - at < 4) {
         return false;
     }
-    const char* open = static_cast<const char*>(std::memchr(text.data(), '(', size));
+    const char* open =
+        static_cast<const char*>(std::memchr(text.data(), '(', static_cast<std::size_t>(size)));
     if (open != nullptr) {
         const std::string_view program(open + 1, static_cast<std::size_t>(at - 1 - (open + 1)));
         // Its name cut at 15 characters: llvm-symbolizer-16 too is "llvm-symbolizer".
-        entry.symbolizer = program.substr(0, 15) == "llvm-symbolizer" ||
-                           program == "addr2line" || program == "atos";
+        entry.symbolizer = program.substr(0, 15) == "llvm-symbolizer" || program == "addr2line" ||
+                           program == "atos";
     }
     const char* field = name;
     entry.pid = static_cast<pid_t>(number(field, name + length));

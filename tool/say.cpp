@@ -1,9 +1,9 @@
 #include "say.h"
 
-#include <sstream>
-
 namespace lessons {
 namespace {
+
+constexpr std::size_t none = std::string_view::npos;
 
 // Columns on a terminal: one for each character, so the bytes that continue a UTF-8 character
 // (a typographic quote, say) do not count.
@@ -15,50 +15,49 @@ std::size_t columns(std::string_view text) {
     return count;
 }
 
+// Where a line wider than `width` breaks: the last run of blanks after a word with at most
+// `width` columns before it; where the first word alone is wider, the run after it; `none` where
+// the line has no run of blanks after a word.
+std::size_t breakIn(std::string_view line, std::size_t width) {
+    const std::size_t start = line.find_first_not_of(' ');
+    std::size_t cut = none;
+    std::size_t before = 0;  // the columns before `at`
+    for (std::size_t at = 0; at < line.size(); ++at) {
+        if (start != none && at > start && line[at] == ' ' && line[at - 1] != ' ') {
+            if (before > width) {
+                return cut == none ? at : cut;
+            }
+            cut = at;
+        }
+        before += columns(line.substr(at, 1));
+    }
+    return cut;
+}
+
 }  // namespace
 
-std::string folded(std::string_view text) {
-    constexpr std::size_t width = 100;
+std::string folded(std::string_view text, std::size_t width) {
     std::string out;
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
-        const std::string_view line = text.substr(0, end);
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-        if (columns(line) <= width) {
+        std::string_view line = text.substr(0, end);
+        text.remove_prefix(end == none ? text.size() : end + 1);
+        bool broken = false;
+        for (std::size_t cut = 0; columns(line) > width && (cut = breakIn(line, width)) != none;) {
+            out.append(line.substr(0, cut)) += '\n';
+            const std::size_t next = line.find_first_not_of(' ', cut);
+            line.remove_prefix(next == none ? line.size() : next);
+            broken = true;
+        }
+        if (!broken || !line.empty()) {
             out.append(line) += '\n';
-            continue;
         }
-        std::istringstream words{std::string(line)};
-        std::string row;
-        for (std::string word; words >> word;) {
-            if (!row.empty() && columns(row) + 1 + columns(word) > width) {
-                out += row + '\n';
-                row = word;
-            } else {
-                row += (row.empty() ? "" : " ") + word;
-            }
-        }
-        out += row + '\n';
     }
     return out;
 }
 
 std::string said(std::string_view words) {
     return folded("./run: " + std::string(words));
-}
-
-std::string foldedWords(std::string_view line) {
-    constexpr std::size_t width = 100;
-    std::string out;
-    while (line.size() > width) {
-        const std::size_t at = line.substr(0, width + 1).rfind(' ');
-        if (at == std::string_view::npos || at < 1) {
-            break;
-        }
-        out.append(line.substr(0, at)).append("\n");
-        line.remove_prefix(at + 1);
-    }
-    return out.append(line).append("\n");
 }
 
 }  // namespace lessons

@@ -8,18 +8,15 @@
 
 namespace lessons {
 
-// Each line of `text` that is wider than 100 columns, folded between words: a line that fits
-// stays as it is, blanks and all; one that does not becomes its words, one blank between them,
-// and the lines after the first have no "./run: " of their own. Each line ends with a line end.
-std::string folded(std::string_view text);
+// Each line of `text` folded at `width` columns, a character a column: a line that fits stays as
+// it is; one that does not breaks at the last run of blanks that leaves at most `width` columns
+// before it, the run dropped and every other blank kept. A word wider than the line (a path, a
+// command) is never cut: it stands on a line of its own. Each line ends with a line end. The one
+// fold of the tool: its words, the hints, the column of the tasks' list.
+std::string folded(std::string_view text, std::size_t width = 100);
 
 // "./run: " and the words, folded.
 std::string said(std::string_view words);
-
-// One line folded as CMake's message() folded the check's words, which learners have met since:
-// at the last blank within 100 bytes, each blank where it breaks dropped and the others kept; a
-// word longer than that stays whole.
-std::string foldedWords(std::string_view line);
 
 // What ends a job with a word to the learner and status 2 (a name ./run does not know, a tool
 // missing): what() is ./run's words without "./run: ", which main prints through said().

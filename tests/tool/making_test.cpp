@@ -1,4 +1,4 @@
-// ./run --make's cores: the list of tasks, its column folded as `fold -s` folds,
+// ./run --make's cores: the list of tasks, its column folded as ./run's words are,
 // the options after a task, the hints one at a time, and a copy's words and kept name.
 #include <sstream>
 #include <stdexcept>
@@ -10,26 +10,6 @@
 #include "tool/making.h"
 
 namespace {
-
-TEST(ToolMaking, FoldsAsFoldDoes) {
-    // Each `fold -s -w 10` (GNU coreutils) of the text.
-    struct Case {
-        std::string text;
-        std::string folded;
-    };
-    const std::vector<Case> cases = {
-        {"short\n", "short\n"},
-        {"one two three four\n", "one two \nthree four\n"},
-        {"abcdefghijklmn\n", "abcdefghij\nklmn\n"},  // no blank: cut
-        {"abcdefghij  x\n", "abcdefghij\n  x\n"},    // blanks after a full line
-        {"abcdefghi jklmnopqrstu\n", "abcdefghi \njklmnopqrs\ntu\n"},
-        {"a\tb c d e f\n", "a\tb \nc d e f\n"},  // a tab to column 8
-        {"no line end at all", "no line \nend at all"},
-    };
-    for (const Case& one : cases) {
-        EXPECT_EQ(lessons::foldAtBlanks(one.text, 10), one.folded) << one.text;
-    }
-}
 
 TEST(ToolMaking, PutsTheLabelInAColumn) {
     const std::string zeros(80, '0');
@@ -50,7 +30,7 @@ TEST(ToolMaking, PutsTheLabelInAColumn) {
          "                   unavailable: the line std::vector<Person*> people is not in\n"
          "                   records/staff_roster.cpp\n"},
         {"x", zeros + " word", "  x                " + zeros + "\n                   word\n"},
-        {"x", zeros + "0  b", "  x                " + zeros + "0\n                     b\n"},
+        {"x", zeros + "0  b", "  x                " + zeros + "0\n                   b\n"},
         {"a-label-longer-than-sixteen", "text", "  a-label-longer-than-sixteen text\n"},
     };
     for (const Case& one : cases) {
@@ -198,10 +178,10 @@ TEST(ToolMaking, ShowsOneHintMoreEachTime) {
         EXPECT_EQ(shown.text, one.text);
         EXPECT_EQ(shown.words, one.words);
     }
-    // Folded at 100 columns as `fold -s` folds, the blank kept at the end of the line.
+    // Folded at 100 columns as ./run's words are.
     const std::string zeros(95, '0');
     task.hints = {{zeros + " a b", {}, {}}};
-    EXPECT_EQ(lessons::nextHint(task, {}, {}).text, "Hint 1 of 1: \n" + zeros + " a b\n");
+    EXPECT_EQ(lessons::nextHint(task, {}, {}).text, "Hint 1 of 1:\n" + zeros + " a b\n");
     task.hints.clear();
     EXPECT_EQ(lessons::nextHint(task, {}, {}).words, every);
 }

@@ -37,6 +37,27 @@ TEST(ToolSay, FoldsBetweenWordsAtAHundredColumns) {
     }
 }
 
+TEST(ToolSay, FoldsAtTheLastRunOfBlanksThatFits) {
+    struct Case {
+        std::string text;
+        std::string folded;  // within 10 columns
+    };
+    const std::vector<Case> cases = {
+        {"short\n", "short\n"},
+        {"one two three four\n", "one two\nthree four\n"},
+        {"abcdefghijklmn\n", "abcdefghijklmn\n"},  // a word wider than the line: whole
+        {"abcdefghi jklmnopqrstu v\n", "abcdefghi\njklmnopqrstu\nv\n"},
+        {"abcdefghij  x\n", "abcdefghij\nx\n"},  // the run of blanks at the break goes
+        {"  indented line that folds\n", "  indented\nline that\nfolds\n"},
+        {"abcdefghij   \n", "abcdefghij\n"},
+        {"one  two\tthree four\n", "one\ntwo\tthree\nfour\n"},  // a tab is no break
+        {"no line end at all", "no line\nend at all\n"},
+    };
+    for (const Case& one : cases) {
+        EXPECT_EQ(lessons::folded(one.text, 10), one.folded) << one.text;
+    }
+}
+
 TEST(ToolSay, FoldsEachLineOfATextByItself) {
     const std::string long_(60, 'l');
     EXPECT_EQ(lessons::folded("one\n\n" + long_ + " " + long_ + "\nlast"),
