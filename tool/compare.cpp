@@ -1,5 +1,6 @@
 #include "compare.h"
 
+#include "text.h"
 #include "visible.h"
 
 #include <algorithm>
@@ -10,20 +11,6 @@
 
 namespace lessons {
 namespace {
-
-// The lines of a text, each with its line end where it has one: "a\nb" is "a\n" and "b", and
-// an empty text has no lines at all.
-std::vector<std::string> linesOf(std::string_view text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = text.find('\n', start);
-        const std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
-        lines.emplace_back(text.substr(start, next - start));
-        start = next;
-    }
-    return lines;
-}
 
 std::size_t sameStart(std::string_view a, std::string_view b) {
     const auto differ = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
@@ -50,8 +37,8 @@ bool isSpace(char c) {
 }  // namespace
 
 Compared compareOutputs(std::string_view expected, std::string_view written) {
-    const std::vector<std::string> wanted = linesOf(expected);
-    const std::vector<std::string> came = linesOf(written);
+    const std::vector<std::string_view> wanted = linesWithEnds(expected);
+    const std::vector<std::string_view> came = linesWithEnds(written);
     std::size_t k = 0;
     while (k < wanted.size() && k < came.size() && wanted[k] == came[k]) {
         ++k;
@@ -96,10 +83,10 @@ Compared compareOutputs(std::string_view expected, std::string_view written) {
         return compared;
     }
 
-    const std::string& e = wanted[k];
-    const std::string& w = came[k];
-    const std::string eNext = k + 1 < wanted.size() ? wanted[k + 1] : "";
-    const std::string wNext = k + 1 < came.size() ? came[k + 1] : "";
+    const std::string_view e = wanted[k];
+    const std::string_view w = came[k];
+    const std::string_view eNext = k + 1 < wanted.size() ? wanted[k + 1] : "";
+    const std::string_view wNext = k + 1 < came.size() ? came[k + 1] : "";
     if (wordsOnly(e) == wordsOnly(w)) {
         compared.kind = "blank-or-line-end";
         view.push_back({true, "only a blank or a line end different, on line " + number +
@@ -133,7 +120,7 @@ View wholeOutputs(std::string_view expected, std::string_view written) {
     View view;
     for (const auto& [which, text] : {std::pair{"expected", expected}, {"written", written}}) {
         view.push_back({true, std::string(which) + ", in full:"});
-        const std::vector<std::string> lines = linesOf(text);
+        const std::vector<std::string_view> lines = linesWithEnds(text);
         for (std::size_t n = 1; n <= lines.size(); ++n) {
             const std::string number = std::to_string(n);
             const std::string pad(number.size() < 4 ? 4 - number.size() : 0, ' ');
@@ -159,7 +146,7 @@ View howFar(std::string_view written, std::string_view expected) {
     if (written.empty()) {
         return {{true, "no line reached the output before it stopped: " + lost + "."}};
     }
-    const std::vector<std::string> lines = linesOf(written);
+    const std::vector<std::string_view> lines = linesWithEnds(written);
     std::string count = std::to_string(lines.size()) + " lines";
     std::string right = "not all of them as expected (--full shows them)";
     if (lines.size() == 1) {

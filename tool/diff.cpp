@@ -1,5 +1,7 @@
 #include "diff.h"
 
+#include "text.h"
+
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -13,19 +15,6 @@ using Lines = std::vector<std::string_view>;
 
 // For each line of a text, whether the edit deletes it (in a) or inserts it (in b).
 using Marks = std::vector<bool>;
-
-// Each line with its line end, so that a last line without one differs from the same words
-// with one, as diff sees it.
-Lines linesWithEnds(std::string_view text) {
-    Lines lines;
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        const std::size_t size = end == std::string_view::npos ? text.size() : end + 1;
-        lines.push_back(text.substr(0, size));
-        text.remove_prefix(size);
-    }
-    return lines;
-}
 
 // A shortest edit, found as Myers found it ("An O(ND) Difference Algorithm", 1986).
 //

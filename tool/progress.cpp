@@ -1,5 +1,7 @@
 #include "progress.h"
 
+#include "text.h"
+
 #include <algorithm>
 #include <array>
 #include <vector>
@@ -54,25 +56,6 @@ bool isTaskLine(std::string_view line, std::string_view name, std::string_view i
     return fields.size() >= 2 && fields[0] == name && fields[1] == id;
 }
 
-// The lines of the file, a CRLF read as a line end: an editor on Windows may have saved it so,
-// and a checksum read with its CR would no longer be the copy's.
-std::vector<std::string_view> linesOf(std::string_view text) {
-    std::vector<std::string_view> lines;
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        if (!line.empty() && line.back() == '\r') {
-            line.remove_suffix(1);
-        }
-        lines.push_back(line);
-        if (end == std::string_view::npos) {
-            break;
-        }
-        text.remove_prefix(end + 1);
-    }
-    return lines;
-}
-
 }  // namespace
 
 std::uint32_t posixCrc(std::string_view bytes) {
@@ -93,7 +76,7 @@ std::string checksum(std::string_view contents) {
 
 std::string progressField(std::string_view progress, std::string_view name, std::string_view id,
                           std::string_view field) {
-    for (const std::string_view line : linesOf(progress)) {
+    for (const std::string_view line : linesOf(progress, true)) {
         if (!isTaskLine(line, name, id)) {
             continue;
         }
@@ -116,7 +99,7 @@ std::string keptProgress(std::string_view progress, std::string_view name, std::
     std::string passed = progressField(progress, name, id, "passed");
     std::string others;
     bool set = false;
-    for (const std::string_view line : linesOf(progress)) {
+    for (const std::string_view line : linesOf(progress, true)) {
         if (!isTaskLine(line, name, id)) {
             continue;
         }
@@ -144,7 +127,7 @@ std::string keptProgress(std::string_view progress, std::string_view name, std::
     }
     std::string text =
         "# What ./run --make keeps of your tasks: the hints seen, and the copy that passed.\n";
-    for (const std::string_view line : linesOf(progress)) {
+    for (const std::string_view line : linesOf(progress, true)) {
         if ((line.empty() || line.front() != '#') && !isTaskLine(line, name, id)) {
             text.append(line).append("\n");
         }

@@ -67,6 +67,17 @@ std::vector<std::string_view> linesOf(std::string_view text, bool crlf) {
     return lines;
 }
 
+std::vector<std::string_view> linesWithEnds(std::string_view text) {
+    std::vector<std::string_view> lines;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        const std::size_t size = end == std::string_view::npos ? text.size() : end + 1;
+        lines.push_back(text.substr(0, size));
+        text.remove_prefix(size);
+    }
+    return lines;
+}
+
 std::string troubleWith(const std::error_code& error) {
     const std::error_condition condition = error.default_error_condition();
     if (condition == std::errc::no_space_on_device) {

@@ -20,6 +20,11 @@ std::vector<std::string_view> linesOf(std::string_view text, bool crlf = false);
 // The lines are views into the text, so a text that is about to go cannot have them.
 std::vector<std::string_view> linesOf(std::string&& text, bool crlf = false) = delete;
 
+// The lines of `text` each with its line end where it has one: "a\nb" is "a\n" and "b", so that
+// a last line without a line end differs from the same words with one, as diff sees it.
+std::vector<std::string_view> linesWithEnds(std::string_view text);
+std::vector<std::string_view> linesWithEnds(std::string&& text) = delete;
+
 // What went wrong with a file, and what to do, in words: "the disk is full; make room on it".
 std::string troubleWith(const std::error_code& error);
 
