@@ -1,5 +1,6 @@
 // The compiler's messages read into diagnostics (tool/diagnostics.h): the one reader of GCC's
 // and Clang's lines, for the tidying and for the plain words.
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@ namespace {
 using lessons::Severity;
 
 TEST(ToolDiagnostics, ReadsALineOfTheCompilers) {
+    constexpr long largest = std::numeric_limits<long>::max();  // 2^31 - 1 on Windows
     struct Case {
         std::string line;
         bool located;
@@ -33,8 +35,8 @@ TEST(ToolDiagnostics, ReadsALineOfTheCompilers) {
         // The file as long as it can be: a Windows drive's colon is part of it.
         {"C:\\p\\x.cpp:4:1: warning: w", true, "C:\\p\\x.cpp", 4, 1, Severity::warning, "w"},
         // A line number too long for a long reads as the largest.
-        {"x.cpp:99999999999999999999999:1: error: e", true, "x.cpp", 9223372036854775807L, 1,
-         Severity::error, "e"},
+        {"x.cpp:99999999999999999999999:1: error: e", true, "x.cpp", largest, 1, Severity::error,
+         "e"},
         {"x.cpp:3:5: remark: r", false, "", 0, 0, Severity::note, ""},
         {"x.cpp:3: error: no column", false, "", 0, 0, Severity::note, ""},
         {"    3 | x.cpp:3:5: error: quoted code", false, "", 0, 0, Severity::note,
@@ -47,7 +49,7 @@ TEST(ToolDiagnostics, ReadsALineOfTheCompilers) {
         ASSERT_EQ(read.has_value(), one.located) << one.line;
         if (read) {
             EXPECT_EQ(read->file, one.file) << one.line;
-            if (one.line_ != 9223372036854775807L) {
+            if (one.line_ != largest) {
                 EXPECT_EQ(read->line, one.line_) << one.line;
             } else {
                 EXPECT_GT(read->line, 1'000'000'000L) << one.line;
