@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tool/console.h"
 #include "tool/running.h"
 #include "tool/say.h"
 
@@ -158,14 +159,18 @@ TEST(ToolRunning, SaysWhatACrashMeans) {
         bool windows;
         std::string said;  // the start of it; "" for nothing
     };
+    // The signal as the system names it: SEGV on POSIX, its number where a test of the POSIX
+    // words runs on Windows.
+    const auto stopped = [](int signal) {
+        return "./run: card crashed (the system stopped it with signal " +
+               lessons::signalName(signal) + "): ";
+    };
     const std::vector<Case> cases = {
         {"a segmentation fault", 128 + SIGSEGV, false,
-         "./run: card crashed (the system stopped it with signal SEGV): a segmentation fault: it "
-         "read or wrote memory"},
-        {"abort", 128 + SIGABRT, false,
-         "./run: card crashed (the system stopped it with signal ABRT): it was aborted"},
+         stopped(SIGSEGV) + "a segmentation fault: it read or wrote memory"},
+        {"abort", 128 + SIGABRT, false, stopped(SIGABRT) + "it was aborted"},
         {"an integer divided by zero", 128 + SIGFPE, false,
-         "./run: card crashed (the system stopped it with signal FPE): an arithmetic fault"},
+         stopped(SIGFPE) + "an arithmetic fault"},
         {"Windows' access violation", static_cast<int>(0xC0000005U), true,
          "./run: card crashed (exception 0xC0000005): a segmentation fault"},
         {"Ctrl-C", 128 + SIGINT, false, ""},
