@@ -1456,6 +1456,7 @@ Started start(Spawn& spawn, Registration& registration) {
 // tenth, the tree being dearer to count. Linux alone tells these; elsewhere the address space's
 // limit holds what one process asks for, and the number of processes is not counted (the
 // system's RLIMIT_NPROC counts every process of the learner's, and root's not at all).
+#ifdef __linux__
 class Watch {
 public:
     Watch(const Limits& limits, bool sanitized, pid_t child)
@@ -1465,7 +1466,6 @@ public:
           pageSize_(static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE))) {}
 
     std::optional<Ending> look() {
-#ifdef __linux__
         if (memory_ == 0 && processes_ == 0) {
             return std::nullopt;
         }
@@ -1481,7 +1481,6 @@ public:
                 return Ending::tooManyProcesses;
             }
         }
-#endif
         return std::nullopt;
     }
 
@@ -1489,9 +1488,17 @@ private:
     pid_t child_;
     std::uint64_t memory_;
     std::size_t processes_;
-    [[maybe_unused]] std::uint64_t pageSize_;
-    [[maybe_unused]] unsigned looks_ = 0;
+    std::uint64_t pageSize_;
+    unsigned looks_ = 0;
 };
+#else
+class Watch {
+public:
+    Watch(const Limits& /*limits*/, bool /*sanitized*/, pid_t /*child*/) {}
+
+    std::optional<Ending> look() { return std::nullopt; }
+};
+#endif
 
 bool childHasEnded(pid_t child) {
     siginfo_t info{};

@@ -481,6 +481,13 @@ const char* kindWords(Value::Kind kind) {
 
 }  // namespace
 
+Value::Value() = default;
+Value::Value(const Value& other) = default;
+Value::Value(Value&& other) noexcept = default;
+Value& Value::operator=(const Value& other) = default;
+Value& Value::operator=(Value&& other) noexcept = default;
+Value::~Value() = default;
+
 const Value* Table::find(std::string_view key) const {
     for (const auto& [name, value] : entries) {
         if (name == key) {

@@ -36,8 +36,17 @@ namespace lessons {
 
 struct Table;
 
-// One value of a table, and the line where it stands.
+// One value of a table, and the line where it stands. Its copy, move and end are defined in
+// toml.cpp, where Table is complete: here it is not, and some compilers (Clang 14 at C++20)
+// would otherwise build them for a vector of a class they cannot see yet.
 struct Value {
+    Value();
+    Value(const Value& other);
+    Value(Value&& other) noexcept;
+    Value& operator=(const Value& other);
+    Value& operator=(Value&& other) noexcept;
+    ~Value();
+
     enum class Kind { text, number, boolean, list, tables };
     Kind kind = Kind::text;
     std::string text;
