@@ -2,9 +2,11 @@
 
 #include "tool/paths.h"
 #include "tool/progress.h"
+#include "tool/say.h"
 #include "tool/text.h"
 #include "tool/visible.h"
 
+#include <algorithm>
 #include <iterator>
 
 namespace lessons {
@@ -59,23 +61,26 @@ struct Built {
 
 // Compiles the text that was read, not the file, which the learner may save again meanwhile:
 // a snapshot of it, whose first line tells the compiler (and so its messages, and a sanitizer's
-// report) to name it as the learner's copy. Where the task has drivers, the program is the copy
-// and the drivers compiled as one file; if that fails, the copy alone is compiled, to tell a
-// copy that does not compile from one that lacks what the task names.
-Built buildCopy(const CheckInput& input) {
-    const std::string stem = utf8(pathOf(input.copyName).stem());
+// report) to name it as `name`. Where the task has drivers, the program is the text and the
+// drivers compiled as one file; if that fails, the text alone is compiled, to tell a copy that
+// does not compile from one that lacks what the task names. Our solution is built the same way,
+// optimised and unchecked, into a folder of its own.
+Built buildText(const CheckInput& input, const std::string& name, const std::string& text,
+                const fs::path& work, Flavour flavour) {
+    const std::string stem = utf8(pathOf(name).stem());
     const std::string suffix = input.recipe.word("suffix");
-    const fs::path snapshot = input.work / (stem + ".cpp");
-    keepText(snapshot, "#line 1 \"" + input.copyName + "\"\n" + input.copyText);
+    fs::create_directories(work);
+    const fs::path snapshot = work / (stem + ".cpp");
+    keepText(snapshot, "#line 1 \"" + name + "\"\n" + text);
     const auto fromRoot = [&input](const fs::path& file) {
         return forMessages(file.lexically_relative(input.root));
     };
     Built built;
     if (!input.drivers) {
-        built.compiled = compileFile(input.recipe, Flavour::checked, input.root, fromRoot(snapshot),
-                                     input.work / (stem + suffix));
+        built.compiled = compileFile(input.recipe, flavour, input.root, fromRoot(snapshot),
+                                     work / (stem + suffix));
         if (built.compiled.ok) {
-            built.program = input.work / (stem + suffix);
+            built.program = work / (stem + suffix);
         } else {
             built.verdict = Verdict::doesNotCompile;
         }
@@ -85,7 +90,7 @@ Built buildCopy(const CheckInput& input) {
     if (!input.driversAsTheyAre) {
         // As a system header, so that the compiler keeps its warnings about our lines to itself.
         // Their errors it still reports.
-        drivers = input.work / "drivers.h";
+        drivers = work / "drivers.h";
         keepText(drivers,
                  "#if defined(__GNUC__)\n#pragma GCC system_header\n"
                  "#elif defined(_MSC_VER)\n#pragma warning(push, 0)\n#endif\n"
@@ -95,21 +100,21 @@ Built buildCopy(const CheckInput& input) {
     }
     // The file names the copy and the drivers, and holds a checksum of what they hold (the
     // drivers' own header too), so that compileFile builds it again when one of them changes.
-    const std::string all = input.copyText + readText(*input.drivers) +
+    const std::string all = text + readText(*input.drivers) +
                             readTextIfThere(input.drivers->parent_path() / "driver.h").value_or("");
-    const fs::path checked = input.work / "check.cpp";
+    const fs::path checked = work / "check.cpp";
     keepText(checked, "#include \"" + forMessages(snapshot) + "\"\n#include \"" +
                           forMessages(drivers) + "\"\n// " + checksum(all) + "\n");
-    built.compiled = compileFile(input.recipe, Flavour::checked, input.root, fromRoot(checked),
-                                 input.work / (stem + suffix));
+    built.compiled =
+        compileFile(input.recipe, flavour, input.root, fromRoot(checked), work / (stem + suffix));
     built.compiled.messages =
         checkedMessages(built.compiled.messages, fromRoot(checked), forMessages(input.root) + "/");
     if (built.compiled.ok) {
-        built.program = input.work / (stem + suffix);
+        built.program = work / (stem + suffix);
         return built;
     }
     const Compiled alone = compileFile(input.recipe, Flavour::debug, input.root, fromRoot(snapshot),
-                                       input.work / (stem + "-alone" + suffix));
+                                       work / (stem + "-alone" + suffix));
     if (alone.ok) {
         built.verdict = Verdict::missing;
         built.withDrivers = built.compiled.messages;
@@ -118,6 +123,10 @@ Built buildCopy(const CheckInput& input) {
     }
     built.compiled = alone;  // what the learner sees: the messages on the copy alone
     return built;
+}
+
+Built buildCopy(const CheckInput& input) {
+    return buildText(input, input.copyName, input.copyText, input.work, Flavour::checked);
 }
 
 Outcome runSession(const CheckInput& input, const fs::path& program, const Session& session,
@@ -142,6 +151,116 @@ Outcome runSession(const CheckInput& input, const fs::path& program, const Sessi
     command.environment.insert(command.environment.end(), input.environment.begin(),
                                input.environment.end());
     return run(command);
+}
+
+// Our solution, built once for every check of the task: compileFile keeps it while its text,
+// the drivers and the recipe are as they were. Optimised and unchecked, since it is only run.
+fs::path buildOurs(const CheckInput& input) {
+    const Task& task = *input.task;
+    const std::string name = "ours/" + task.program + "-" + task.id + ".cpp";
+    CheckInput quiet = input;
+    quiet.driversAsTheyAre = false;
+    const Built built = buildText(quiet, name, input.oursText, input.oursWork, Flavour::unchecked);
+    if (!built.program) {
+        const std::string& messages = built.compiled.messages;
+        throw Failure("our solution of the task " + task.id + " of " + task.program +
+                      " does not compile, so the data drawn at random cannot be checked: " +
+                      messages.substr(0, messages.find('\n')) + "; mend tables/" + task.program +
+                      ".toml");
+    }
+    return *built.program;
+}
+
+// The heading's words for what a drawn session types, or reads with a driver of ours.
+std::string drawnWords(const Session& session, bool cut) {
+    if (session.driver.empty()) {
+        return typedWords(session.input) + (cut ? ", and then the input ends" : "");
+    }
+    std::string typed = typedWords(session.input);
+    if (typed.rfind("typed ", 0) == 0) {
+        typed.erase(0, 6);
+    }
+    return "our code runs instead of your main, and reads the data " + typed + ", a value a line";
+}
+
+struct Attempt {
+    Session session;
+    Outcome outcome;
+    Judged judged;
+    bool shrunk = false;  // a smaller sample than the one first drawn
+};
+
+// A session of drawn data: what our solution writes on it is what the copy must write.
+Attempt attemptSample(const CheckInput& input, const fs::path& program, const fs::path& ours,
+                      const Generated& entry, const Sample& sample, std::size_t number,
+                      const Judging& judging, const fs::path& runs, std::uint32_t seed) {
+    Attempt attempt;
+    Session& session = attempt.session;
+    session.name = entry.name;
+    session.input = sample.text();
+    session.driver = entry.driver;
+    const fs::path folder = runs / "here";
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+    fs::create_directories(folder);
+    const Outcome expected =
+        runSession(input, ours, session, runs / "ours.input", folder, judging.tooMuch);
+    if (expected.ending != Ending::exited || expected.code != 0) {
+        throw Failure("tables/" + input.task->program + ".toml:" + std::to_string(entry.line) +
+                      ": our solution " + describe(expected) + " on data drawn from seed " +
+                      std::to_string(seed) + " for \"" + entry.name + "\" (" +
+                      typedWords(session.input) +
+                      "), so the data cannot be checked; mend the [[task.generated]] entry, or "
+                      "our solution");
+    }
+    session.output = withPlainLineEnds(expected.output);
+    session.told = drawnWords(session, sample.cut.has_value());
+    fs::remove_all(folder, ignored);
+    fs::create_directories(folder);
+    attempt.outcome =
+        runSession(input, program, session, runs / "drawn.input", folder, judging.tooMuch);
+    attempt.judged = judgeSession(session, number, attempt.outcome, judging);
+    return attempt;
+}
+
+// A failure that a smaller case can show too: one of what it writes, or of how it ends, but
+// not of a limit reached, which takes seconds to meet each time.
+bool shrinkable(Verdict verdict) {
+    const Verdict slow[] = {Verdict::stillRunning,     Verdict::tooMuchOutput,
+                            Verdict::tooMuchMemory,    Verdict::fileTooLarge,
+                            Verdict::tooManyProcesses, Verdict::leftRunning};
+    return std::find(std::begin(slow), std::end(slow), verdict) == std::end(slow);
+}
+
+// The smallest sample found that still fails as `failing` did: each step tries the samples one
+// step smaller and keeps the first that fails alike, as QuickCheck's shrinking does. Bounded in
+// tries and in time, so that a check stays quick however large the first sample was.
+Attempt smallestFailing(const CheckInput& input, const fs::path& program, const fs::path& ours,
+                        const Generated& entry, Sample sample, Attempt failing, std::size_t number,
+                        const Judging& judging, const fs::path& runs, std::uint32_t seed) {
+    if (!shrinkable(failing.judged.verdict)) {
+        return failing;
+    }
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(8);
+    std::size_t tries = 0;
+    for (bool smaller = true; smaller;) {
+        smaller = false;
+        for (const Sample& candidate : shrinkings(sample, entry)) {
+            if (++tries > 300 || std::chrono::steady_clock::now() > until) {
+                return failing;
+            }
+            Attempt attempt =
+                attemptSample(input, program, ours, entry, candidate, number, judging, runs, seed);
+            if (attempt.judged.verdict == failing.judged.verdict) {
+                sample = candidate;
+                failing = std::move(attempt);
+                failing.shrunk = true;
+                smaller = true;
+                break;
+            }
+        }
+    }
+    return failing;
 }
 
 // The words for a copy that compiles by itself, but not with the drivers: it lacks what the
@@ -210,7 +329,8 @@ Judged judgeSession(const Session& session, std::size_t number, const Outcome& o
         others += other + '\x1E';
     }
     const std::string expected = closestOutput(written, session.output, others);
-    const std::string typed = session.driver.empty()
+    const std::string typed = !session.told.empty() ? session.told
+                              : session.driver.empty()
                                   ? typedWords(session.input)
                                   : "nothing typed; our code runs instead of your main";
     const Shown heading{true, "not yet. Session " + std::to_string(number) + " of " +
@@ -321,14 +441,26 @@ Judged judgeSession(const Session& session, std::size_t number, const Outcome& o
     return judged;
 }
 
-std::string passedWords(const std::vector<Session>& sessions, bool hasGiven) {
+std::string passedWords(const std::vector<Session>& sessions, bool hasGiven,
+                        const std::vector<Generated>& generated, std::uint32_t seed) {
     std::string checked;
-    for (std::size_t i = 0; i < sessions.size(); ++i) {
-        checked += (checked.empty() ? "" : "; ") + std::to_string(i + 1) + ". " + sessions[i].name;
+    std::size_t count = 0;
+    for (const Session& session : sessions) {
+        checked += (checked.empty() ? "" : "; ") + std::to_string(++count) + ". " + session.name;
     }
-    return "passes: in each of its " + std::to_string(sessions.size()) +
+    for (const Generated& entry : generated) {
+        const std::size_t first = count + 1;
+        count += static_cast<std::size_t>(entry.runs);
+        checked += "; " + std::to_string(first) +
+                   (count > first ? " to " + std::to_string(count) : "") + ". " + entry.name;
+    }
+    const std::string drawn =
+        generated.empty()
+            ? ""
+            : ", the data of the last ones drawn at random from seed " + std::to_string(seed);
+    return "passes: in each of its " + std::to_string(count) +
            " sessions the program wrote exactly what was expected and ended as expected (" +
-           checked + ")." + (hasGiven ? " The given lines are as they were given." : "");
+           checked + drawn + ")." + (hasGiven ? " The given lines are as they were given." : "");
 }
 
 CheckResult checkCopy(const CheckInput& input) {
@@ -360,8 +492,12 @@ CheckResult checkCopy(const CheckInput& input) {
         return result;
     }
 
+    std::size_t drawnSessions = 0;
+    for (const Generated& entry : task.generated) {
+        drawnSessions += static_cast<std::size_t>(entry.runs);
+    }
     Judging judging;
-    judging.sessions = task.sessions.size();
+    judging.sessions = task.sessions.size() + drawnSessions;
     judging.seconds = std::to_string(input.timeout.count());
     judging.full = input.full;
     judging.copyName = utf8(pathOf(input.copyName).filename());
@@ -392,7 +528,42 @@ CheckResult checkCopy(const CheckInput& input) {
         result.view = std::move(judged.view);
         return result;
     }
-    result.view = {{true, passedWords(task.sessions, !task.given.empty())}};
+    if (drawnSessions > 0) {
+        const fs::path ours = buildOurs(input);
+        for (std::uint32_t more = 0; more < std::max<std::uint32_t>(input.seeds, 1); ++more) {
+            const std::uint32_t seed = input.seed + more;
+            Generator generator(seed);
+            std::size_t number = task.sessions.size();
+            for (const Generated& entry : task.generated) {
+                for (int run = 0; run < entry.runs; ++run) {
+                    const Sample sample = generator.draw(entry);
+                    Attempt attempt = attemptSample(input, *built.program, ours, entry, sample,
+                                                    ++number, judging, runs.path(), seed);
+                    if (attempt.judged.verdict == Verdict::passes) {
+                        continue;
+                    }
+                    attempt =
+                        smallestFailing(input, *built.program, ours, entry, sample,
+                                        std::move(attempt), number, judging, runs.path(), seed);
+                    if (attempt.judged.reported) {
+                        result.report = attempt.outcome.errors.substr(0, judging.tooMuch);
+                    }
+                    result.verdict = attempt.judged.verdict;
+                    result.view = std::move(attempt.judged.view);
+                    result.view.push_back(
+                        {true, "the data of that session was drawn at random from seed " +
+                                   std::to_string(seed) +
+                                   (attempt.shrunk ? ", then made as small as it could be while "
+                                                     "your copy still fails the same way."
+                                                   : ".")});
+                    result.seed = seed;
+                    return result;
+                }
+            }
+        }
+    }
+    result.view = {
+        {true, passedWords(task.sessions, !task.given.empty(), task.generated, input.seed)}};
     return result;
 }
 

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -18,6 +19,7 @@
 
 #include "tool/build.h"
 #include "tool/compare.h"
+#include "tool/generate.h"
 #include "tool/process.h"
 #include "tool/tables.h"
 
@@ -76,8 +78,9 @@ Judged judgeSession(const Session& session, std::size_t number, const Outcome& o
 std::string checkedMessages(std::string_view messages, std::string_view checked,
                             std::string_view prefix);
 
-// The check's words after every session passed.
-std::string passedWords(const std::vector<Session>& sessions, bool hasGiven);
+// The check's words after every session passed, the drawn ones (from `seed`) too.
+std::string passedWords(const std::vector<Session>& sessions, bool hasGiven,
+                        const std::vector<Generated>& generated = {}, std::uint32_t seed = 0);
 
 // What a check needs.
 struct CheckInput {
@@ -98,6 +101,12 @@ struct CheckInput {
     std::chrono::seconds timeout{10};
     // More for the sessions' environment (the symbolizer that a report of clang's needs).
     std::vector<std::pair<std::string, std::optional<std::string>>> environment;
+    // Our solution, which tells what the copy must write on data drawn at random: its text, and
+    // a folder where it is built once, for every check of the task.
+    std::string oursText;
+    std::filesystem::path oursWork;
+    std::uint32_t seed = 1;   // the drawn data comes from it
+    std::uint32_t seeds = 1;  // for the tests: the drawn sessions on this many seeds in a row
 };
 
 // What a check found.
@@ -108,6 +117,8 @@ struct CheckResult {
     std::string withDrivers;  // for `missing`: the messages on the copy with the drivers
     View view;                // the check's own lines, after the compiler's messages
     std::string report;       // a sanitizer's report, which the caller tells in words
+    // Where the session that failed was drawn at random: the seed that replays it.
+    std::optional<std::uint32_t> seed;
 };
 
 CheckResult checkCopy(const CheckInput& input);

@@ -10,6 +10,7 @@
 #include <iostream>
 #include <iterator>
 #include <optional>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -96,7 +97,22 @@ std::string taskListing(const std::vector<TaskItem>& tasks, std::string_view onl
 
 TaskOptions readTaskOptions(const std::vector<std::string>& options) {
     TaskOptions read;
-    for (const std::string& option : options) {
+    for (auto at = options.begin(); at != options.end(); ++at) {
+        const std::string& option = *at;
+        if (option == "--seed") {
+            const std::string number = at + 1 == options.end() ? "" : *(at + 1);
+            const bool digits = !number.empty() && number.size() <= 9 &&
+                                std::all_of(number.begin(), number.end(),
+                                            [](char c) { return c >= '0' && c <= '9'; });
+            if (!digits) {
+                throw Failure(
+                    "--seed takes a number after it, as a failed check names one: "
+                    "--seed 1234");
+            }
+            read.seed = static_cast<std::uint32_t>(std::stoul(number));
+            ++at;
+            continue;
+        }
         if (option == "--watch" || option == "--hint" || option == "--solution" ||
             option == "--reset") {
             if (!read.action.empty() && read.action != option) {
@@ -188,11 +204,22 @@ bool hintFits(const Hint& hint, const Task& task, const LastFault& last) {
     if (last.fault.empty() || (hint.sessions.empty() && hint.faults.empty())) {
         return false;
     }
+    // The sessions drawn at random come after the task's own, each entry's runs in turn.
+    std::string failed;
+    if (last.session >= 1 && last.session <= task.sessions.size()) {
+        failed = task.sessions[last.session - 1].name;
+    }
+    std::size_t count = task.sessions.size();
+    for (const Generated& generated : task.generated) {
+        count += static_cast<std::size_t>(generated.runs);
+        if (failed.empty() && last.session > task.sessions.size() && last.session <= count) {
+            failed = generated.name;
+        }
+    }
     const bool sessionFits =
         hint.sessions.empty() ||
-        (last.session >= 1 && last.session <= task.sessions.size() &&
-         std::find(hint.sessions.begin(), hint.sessions.end(),
-                   task.sessions[last.session - 1].name) != hint.sessions.end());
+        (!failed.empty() &&
+         std::find(hint.sessions.begin(), hint.sessions.end(), failed) != hint.sessions.end());
     const bool faultFits = hint.faults.empty() || std::find(hint.faults.begin(), hint.faults.end(),
                                                             last.fault) != hint.faults.end();
     return sessionFits && faultFits;
@@ -535,6 +562,13 @@ void showView(const View& view) {
     }
 }
 
+// A seed that no check before has likely used: the data drawn at random differs from check to
+// check, while its boundaries are in every one.
+std::uint32_t freshSeed() {
+    std::random_device device;
+    return device() % 1'000'000'000U;
+}
+
 // Checks the copy, built with the sanitizers where this compiler has them; 0 when it passes.
 // While watching, the words on how to check again are left out: a save checks again.
 int checkTheCopy(const Making& making, bool watching) {
@@ -561,6 +595,18 @@ int checkTheCopy(const Making& making, bool watching) {
     input.work = making.work;
     input.drivers = driversOf(making.root, task);
     input.full = making.options.full;
+    if (!task.generated.empty()) {
+        const Made start = startingCopy(task, readText(making.root / pathOf(making.program.source)),
+                                        making.program.source);
+        const Made ours = start.text ? solvedCopy(task, *start.text) : start;
+        if (!ours.text) {
+            throw Failure("our solution of " + task.program + " " + task.id + " cannot be made: " +
+                          ours.why + "; mend tables/" + task.program + ".toml");
+        }
+        input.oursText = *ours.text;
+        input.oursWork = making.work / "ours";
+        input.seed = making.options.seed ? *making.options.seed : freshSeed();
+    }
     const std::string symbolizer = symbolizerKept(making, [&making] {
         const std::vector<std::string> command = making.recipe.words("command");
         return findSymbolizer(command.empty() ? "" : command.front(), searchPath());
@@ -587,6 +633,11 @@ int checkTheCopy(const Making& making, bool watching) {
     showView(result.view);
     if (!result.report.empty()) {
         tellReport(making, result.report, utf8(pathOf(making.item.copy).stem()), result.verdict);
+    }
+    if (result.seed) {
+        say("./run --make " + task.program + " " + task.id + " --seed " +
+            std::to_string(*result.seed) +
+            " checks your copy again on that data (a check without --seed draws new data).");
     }
     if (result.verdict == Verdict::passes) {
         // Kept for the text that was checked, which a save during the check does not change.

@@ -5,8 +5,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,12 +38,14 @@ std::string taskListing(const std::vector<TaskItem>& tasks, std::string_view onl
                         const std::function<std::string(const TaskItem&)>& stateOf);
 
 // What is asked of a task, after its program and ID: one of --watch, --hint, --solution and
-// --reset (none is a check, or the copy made the first time), with --full and --yes beside it.
-// Throws std::runtime_error with ./run's words for anything else, two of those four included.
+// --reset (none is a check, or the copy made the first time), with --full, --yes and --seed N
+// beside it. Throws std::runtime_error with ./run's words for anything else, two of those four
+// included.
 struct TaskOptions {
     std::string action;
     bool full = false;
     bool yes = false;
+    std::optional<std::uint32_t> seed;  // the data drawn at random comes from it; else a new one
 };
 TaskOptions readTaskOptions(const std::vector<std::string>& options);
 

@@ -127,6 +127,35 @@ Session readSession(const Table& entry, const std::string& file) {
     return session;
 }
 
+// A [[task.generated]]: its own keys, and every other key a rule that its input may name, a text
+// or a list of texts to choose among. A key misspelt is a rule that nothing uses, which
+// generatedProblems refuses.
+Generated readGenerated(const Table& entry, const std::string& file) {
+    Fields fields(entry, file, "a [[task.generated]]");
+    Generated generated;
+    generated.line = entry.line;
+    generated.name = fields.text("name");
+    generated.driver = fields.textOr("driver", "");
+    generated.runs = static_cast<int>(fields.numberOr("runs", 1));
+    generated.cut = fields.flag("cut");
+    generated.input = fields.text("input");
+    for (const auto& [key, value] : entry.entries) {
+        if (key == "name" || key == "driver" || key == "runs" || key == "cut" || key == "input") {
+            continue;
+        }
+        if (value.kind == Value::Kind::list) {
+            generated.rules.emplace_back(key, fields.texts(key));
+        } else {
+            generated.rules.emplace_back(key, std::vector<std::string>{fields.text(key)});
+        }
+    }
+    fields.finish();
+    for (const std::string& problem : generatedProblems(generated)) {
+        tableMistake(file, entry.line, "a [[task.generated]] (" + generated.name + "): " + problem);
+    }
+    return generated;
+}
+
 // The words a check can give, which a verdict case names.
 const char* const verdicts[] = {
     "passes",         "line-missing",  "line-too-many",   "blank-or-line-end",
@@ -212,8 +241,17 @@ Task readTask(const Table& entry, const std::string& program, const std::string&
     for (const Table& session : fields.entries("session")) {
         task.sessions.push_back(readSession(session, file));
     }
+    for (const Table& generated : fields.entries("generated")) {
+        task.generated.push_back(readGenerated(generated, file));
+    }
+    std::vector<Session> named = task.sessions;  // what a hint may be for: the drawn ones too
+    for (const Generated& generated : task.generated) {
+        Session drawn;
+        drawn.name = generated.name;
+        named.push_back(std::move(drawn));
+    }
     for (const Table& hint : fields.entries("hint")) {
-        task.hints.push_back(readHint(hint, file, task.sessions));
+        task.hints.push_back(readHint(hint, file, named));
     }
     task.solution = listedEdits(fields, "solution", "a [[task.solution]]");
     for (const Table& verdict : fields.entries("verdict")) {
@@ -474,6 +512,18 @@ std::vector<std::string> taskProblems(const Task& task,
             if (const std::string problem = sampleProblem(task.sample, session); !problem.empty()) {
                 problems.push_back(who + problem);
             }
+        }
+    }
+    for (const Generated& generated : task.generated) {
+        if (generated.driver.empty()) {
+            continue;
+        }
+        run.push_back(generated.driver);
+        if (!drivers ||
+            std::find(drivers->begin(), drivers->end(), generated.driver) == drivers->end()) {
+            problems.push_back(who + "its [[task.generated]] \"" + generated.name +
+                               "\" runs the driver " + generated.driver +
+                               ", which its drivers file does not have.");
         }
     }
     if (samples != 1 || task.sessions.size() < 2) {

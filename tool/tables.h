@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tool/generate.h"
+
 namespace lessons {
 
 // A change to a program's text: `replace`, which must stand in it once, by `with`.
@@ -54,6 +56,7 @@ struct Session {
     std::vector<std::string> others;  // other outputs that pass (a program that draws at random)
     int status = 0;
     std::string driver;  // empty: the copy's own main
+    std::string told;    // what the check says it types, where not the input itself (drawn data)
 };
 
 // A copy of a learner's made for the tests, and the verdict the check must give it.
@@ -88,6 +91,8 @@ struct Task {
     std::vector<Hint> hints;  // `hints`, then each [[task.hint]], in the order to show them
     std::vector<Edit> start;  // edits of the program that make the starting copy
     std::vector<Session> sessions;
+    // Sessions of data drawn at random, on which the copy must write what our solution writes.
+    std::vector<Generated> generated;
     std::vector<Edit> solution;  // edits of the starting copy that make ours
     std::vector<VerdictCase> verdicts;
     int line = 0;

@@ -27,6 +27,8 @@ std::string_view usage() {
                                  that --make first gave you (--yes to skip the question,
                                  where it is asked)
       --reset                    starts the copy again; yours is kept beside it (--yes, too)
+      --seed N                   checks it on the data drawn at random from seed N, as a
+                                 failed check names it (else each check draws new data)
   ./run --test [OPTIONS...]      builds the tests where needed, then runs them; ctest gets the
                                  OPTIONS (--rerun-failed --output-on-failure, say)
   ./run --help                   shows this text

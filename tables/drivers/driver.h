@@ -26,8 +26,27 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <string>
 
 namespace lessons_check {
+
+// A driver that reads data drawn at random (a [[task.generated]] entry with its name) gets it on
+// standard input, a value a line, as the entry's input writes it: more() tells whether any is
+// left, and text(), integer() and number() read the next one as a string, an int, a double.
+inline bool more() {
+    return std::cin.peek() != std::char_traits<char>::eof();
+}
+inline std::string text() {
+    std::string line;
+    std::getline(std::cin, line);
+    return line;
+}
+inline int integer() {
+    return std::stoi(text());
+}
+inline double number() {
+    return std::stod(text());
+}
 
 struct Driver {
     const char* name;

@@ -14,9 +14,12 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <string>
@@ -29,6 +32,7 @@
 #include "tool/build.h"
 #include "tool/check.h"
 #include "tool/explain.h"
+#include "tool/generate.h"
 #include "tool/messages.h"
 #include "tool/paths.h"
 #include "tool/pattern.h"
@@ -151,10 +155,31 @@ void checkExperiment(const Program& program, const lessons::Experiment& experime
         << typed;
 }
 
+// The data drawn at random for the tasks' checks comes from this seed, printed; set LESSONS_SEED
+// to replay or vary it, and LESSONS_SEEDS to check each copy on that many seeds in a row.
+std::uint32_t fromEnvironment(const char* name, std::uint32_t otherwise) {
+    const char* chosen = std::getenv(name);
+    const auto parsed =
+        static_cast<std::uint32_t>(chosen != nullptr ? std::strtoul(chosen, nullptr, 10) : 0);
+    return parsed != 0 ? parsed : otherwise;
+}
+
+std::uint32_t seed() {
+    static const std::uint32_t value = [] {
+        const std::uint32_t used = fromEnvironment("LESSONS_SEED", 20270105U);
+        std::cout << "data drawn at random from seed " << used
+                  << " (set LESSONS_SEED to change it, LESSONS_SEEDS for more seeds in a row)\n";
+        return used;
+    }();
+    return value;
+}
+
 // A check as a learner's ./run --make makes it, of `text` as the copy, in a folder of the test's
-// own that stands for the project's (so that the copy is mine/<program>-<id>.cpp there).
+// own that stands for the project's (so that the copy is mine/<program>-<id>.cpp there). Our
+// solution, `ours`, is built once for all the task's checks, and says what the copy must write
+// on the data drawn at random.
 lessons::CheckResult checked(const lessons::Task& task, const std::string& name,
-                             const std::string& text, bool asLearner) {
+                             const std::string& text, bool asLearner, const std::string& ours) {
     const fs::path folder = workFolder(name);
     const std::string copy = "mine/" + task.program + "-" + task.id + ".cpp";
     lessons::writeTextSafely(folder / copy, text);
@@ -167,6 +192,10 @@ lessons::CheckResult checked(const lessons::Task& task, const std::string& name,
     input.work = folder / "check";
     input.drivers = lessons::driversOf(root, task);
     input.driversAsTheyAre = !asLearner;
+    input.oursText = ours;
+    input.oursWork = tree / "tests" / "cases" / "ours" / (task.program + "-" + task.id);
+    input.seed = seed();
+    input.seeds = fromEnvironment("LESSONS_SEEDS", 1);
     const std::vector<std::string> command = input.recipe.words("command");
     const char* path = std::getenv("PATH");
     const std::string symbolizer = lessons::findSymbolizer(command.empty() ? "" : command.front(),
@@ -209,7 +238,7 @@ void checkTask(const Program& program, const lessons::Task& task) {
                              << solved.missing;
     // Ours, with the drivers as they are: no warning, neither in our copy nor in our drivers.
     const lessons::CheckResult result =
-        checked(task, "task-" + program.name + "-" + task.id, *solved.text, false);
+        checked(task, "task-" + program.name + "-" + task.id, *solved.text, false, *solved.text);
     EXPECT_EQ(result.verdict, lessons::Verdict::passes)
         << lessons::verdictWord(result.verdict) << ":\n"
         << saidBy(result, recipe(), tree);
@@ -241,7 +270,8 @@ void checkVerdict(const Program& program, const lessons::Task& task,
     ASSERT_TRUE(copy.text) << "the text of its edit " << copy.failed << " " << copy.how << " "
                            << (verdict.fromStart ? "the starting copy" : "our solution") << ":\n"
                            << verdict.edits.at(copy.failed - 1).replace;
-    const lessons::CheckResult result = checked(task, name, *copy.text, verdict.byCheck);
+    const lessons::CheckResult result =
+        checked(task, name, *copy.text, verdict.byCheck, *solved.text);
     const std::string said = saidBy(result, made_recipe, tree / "tests" / "cases" / "work" / name);
     EXPECT_EQ(lessons::verdictWord(result.verdict), verdict.verdict) << said;
     if (!verdict.says.empty()) {
@@ -318,6 +348,28 @@ void addChecksOfTheTables() {
             const lessons::LessonTable table = lessons::tableOf(root, name);
             EXPECT_FALSE(table.experiments.empty()) << name << " has no experiment";
             EXPECT_FALSE(table.tasks.empty()) << name << " has no task";
+        }
+    });
+    // A check meets every boundary that its drawn data names, whatever the seed: each task's
+    // entries drawn as a check draws them, one generator for all of them.
+    addTest("Tables", "DrawnDataMeetsEveryBoundaryInEveryCheck", __FILE__, __LINE__, [names] {
+        for (const std::string& name : names) {
+            for (const lessons::Task& task : lessons::tableOf(root, name).tasks) {
+                for (std::uint32_t one = seed(); one < seed() + 20; ++one) {
+                    lessons::Generator generator(one);
+                    for (const lessons::Generated& entry : task.generated) {
+                        for (int run = 0; run < entry.runs; ++run) {
+                            generator.draw(entry);
+                        }
+                    }
+                    for (const lessons::Generated& entry : task.generated) {
+                        EXPECT_EQ(generator.undrawn(entry), std::vector<std::string>{})
+                            << "tables/" << name << ".toml:" << entry.line << ": a check of task "
+                            << task.id << " with seed " << one
+                            << " does not draw all of these; give it more runs";
+                    }
+                }
+            }
         }
     });
     addTest("Tables", "EachIsAPrograms", __FILE__, __LINE__, [names] {

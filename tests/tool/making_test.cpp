@@ -142,9 +142,9 @@ TEST(ToolMaking, AStaleTaskStillChecksACopyThatIsThere) {
 // one for a program still running at the end of input.
 lessons::Task hintedTask() {
     lessons::Task task;
-    task.sessions = {{"the sample", true, "", "", {}, 0, ""},
-                     {"the end of input at once", false, "", "", {}, 0, ""},
-                     {"a check of ours", false, "", "", {}, 0, "another"}};
+    task.sessions = {{"the sample", true, "", "", {}, 0, "", ""},
+                     {"the end of input at once", false, "", "", {}, 0, "", ""},
+                     {"a check of ours", false, "", "", {}, 0, "another", ""}};
     task.hints = {{"Derive it.", {}, {}},
                   {"Call the base's printInfo.", {"a check of ours"}, {}},
                   {"Stop when a read fails.", {}, {"still-running"}}};

@@ -1,0 +1,1066 @@
+#include "tool/generate.h"
+
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <functional>
+#include <set>
+
+namespace lessons {
+namespace {
+
+bool isNameByte(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '-' || c == '_';
+}
+
+// A whole number as written ("-12"), within long long; nothing for anything else.
+std::optional<long long> wholeNumber(std::string_view text) {
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    const bool negative = text.front() == '-';
+    if (negative) {
+        text.remove_prefix(1);
+    }
+    if (text.empty() || text.size() > 18) {
+        return std::nullopt;
+    }
+    long long value = 0;
+    for (const char c : text) {
+        if (std::isdigit(static_cast<unsigned char>(c)) == 0) {
+            return std::nullopt;
+        }
+        value = value * 10 + (c - '0');
+    }
+    return negative ? -value : value;
+}
+
+// Decimal amounts are kept exactly, as a whole number of hundred-thousandths, so that "a cent
+// past" and "a hundred-thousandth past" a boundary are written as a learner would type them.
+constexpr long long unitsPerOne = 100000;
+
+std::optional<long long> decimalUnits(std::string_view text) {
+    const std::size_t point = text.find('.');
+    const auto whole = wholeNumber(text.substr(0, point));
+    if (!whole || *whole > 1'000'000'000'000LL || *whole < -1'000'000'000'000LL) {
+        return std::nullopt;
+    }
+    std::string_view decimals = point == std::string_view::npos ? "" : text.substr(point + 1);
+    if (decimals.size() > 5 || !std::all_of(decimals.begin(), decimals.end(), [](char c) {
+            return std::isdigit(static_cast<unsigned char>(c)) != 0;
+        })) {
+        return std::nullopt;
+    }
+    long long fraction = 0;
+    for (std::size_t i = 0; i < 5; ++i) {
+        fraction = fraction * 10 + (i < decimals.size() ? decimals[i] - '0' : 0);
+    }
+    const bool negative = !text.empty() && text.front() == '-';
+    return *whole * unitsPerOne + (negative ? -fraction : fraction);
+}
+
+// As typed: no exponent, no trailing zeros after the point, and no point for a whole amount.
+std::string decimalText(long long units) {
+    const bool negative = units < 0;
+    const unsigned long long magnitude = negative ? 0ULL - static_cast<unsigned long long>(units)
+                                                  : static_cast<unsigned long long>(units);
+    std::string text = std::to_string(magnitude / unitsPerOne);
+    std::string fraction = std::to_string(magnitude % unitsPerOne);
+    fraction.insert(0, 5 - fraction.size(), '0');
+    fraction.erase(fraction.find_last_not_of('0') + 1);
+    if (!fraction.empty()) {
+        text += "." + fraction;
+    }
+    return (negative ? "-" : "") + text;
+}
+
+// The kinds of value, each with its boundaries, a way to draw one at random, and simpler values
+// for a failing case. `Draw` is the generator's source of numbers below a bound.
+using Draw = std::function<std::uint64_t(std::uint64_t)>;
+
+struct Kind {
+    const char* name;
+    const char* words;
+    std::vector<std::string> (*boundaries)(const Placeholder&);
+    std::string (*random)(const Placeholder&, const Draw&);
+    std::vector<std::string> (*simpler)(const Placeholder&, const std::string&);
+};
+
+std::pair<long long, long long> intRange(const Placeholder& spec) {
+    return spec.range.value_or(std::pair<long long, long long>{INT_MIN, INT_MAX});
+}
+
+std::vector<std::string> intBoundaries(const Placeholder& spec) {
+    const auto [low, high] = intRange(spec);
+    std::vector<long long> values;
+    if (spec.range) {
+        values = {low, low + 1, 0, high - 1, high};
+    } else {
+        // The extremes, and the edges of the smaller types that a copy might keep it in: a short
+        // and an unsigned short.
+        values = {INT_MIN, INT_MIN + 1LL, -32769, -32768,        -1,     0, 1,
+                  32767,   32768,         65536,  INT_MAX - 1LL, INT_MAX};
+    }
+    for (const std::string& named : spec.named) {
+        if (const auto value = wholeNumber(named)) {
+            values.insert(values.end(), {*value - 1, *value, *value + 1});
+        }
+    }
+    std::vector<std::string> out;
+    for (const long long value : values) {
+        const std::string text = std::to_string(value);
+        if (value >= low && value <= high && std::find(out.begin(), out.end(), text) == out.end()) {
+            out.push_back(text);
+        }
+    }
+    return out;
+}
+
+// A whole number of 1 to `most` digits, each count of digits as likely as another, so that
+// small and large values are both common.
+unsigned long long someDigits(const Draw& draw, std::uint64_t fewest, std::uint64_t most) {
+    const std::uint64_t digits = fewest + draw(most - fewest + 1);
+    unsigned long long lowest = 1;
+    for (std::uint64_t i = 1; i < digits; ++i) {
+        lowest *= 10;
+    }
+    const unsigned long long highest = lowest * 10 - 1;
+    return (digits == 1 ? 0 : lowest) + draw(highest - (digits == 1 ? 0 : lowest) + 1);
+}
+
+std::string intRandom(const Placeholder& spec, const Draw& draw) {
+    const auto [low, high] = intRange(spec);
+    const auto width = static_cast<std::uint64_t>(high - low);
+    if (width < 1000) {
+        return std::to_string(low + static_cast<long long>(draw(width + 1)));
+    }
+    while (true) {
+        const auto magnitude = static_cast<long long>(someDigits(draw, 1, 10));
+        const long long value = draw(2) == 0 ? magnitude : -magnitude;
+        if (value >= low && value <= high) {
+            return std::to_string(value);
+        }
+    }
+}
+
+// Toward the simplest value, halving the way each time: 0 (or the value of the range nearest
+// it), then half-way back, a quarter, ... and the value next to this one.
+std::vector<std::string> towards(long long target, long long value) {
+    std::vector<std::string> out;
+    for (long long gap = value - target; gap != 0; gap /= 2) {
+        const std::string text = std::to_string(value - gap);
+        if (std::find(out.begin(), out.end(), text) == out.end()) {
+            out.push_back(text);
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> intSimpler(const Placeholder& spec, const std::string& value) {
+    const auto [low, high] = intRange(spec);
+    const auto number = wholeNumber(value);
+    if (!number) {
+        return {};
+    }
+    return towards(std::clamp(0LL, low, high), *number);
+}
+
+std::vector<std::string> beyondBoundaries(const Placeholder&) {
+    return {"2147483648",          "-2147483649",         "4294967296",
+            "9223372036854775807", "9223372036854775808", "-9223372036854775809",
+            "99999999999999999999"};
+}
+
+std::string beyondRandom(const Placeholder&, const Draw& draw) {
+    std::string digits = std::to_string(1 + draw(9));
+    const std::uint64_t count = 10 + draw(16);
+    while (digits.size() < count) {
+        digits += static_cast<char>('0' + draw(10));
+    }
+    if (digits.size() == 10 && digits < "2147483649") {
+        digits = "2147483649";  // past the largest int, and past the smallest negated
+    }
+    return (draw(2) == 0 ? "" : "-") + digits;
+}
+
+std::vector<std::string> beyondSimpler(const Placeholder&, const std::string& value) {
+    const std::string simplest = value.front() == '-' ? "-2147483649" : "2147483648";
+    return value == simplest ? std::vector<std::string>{} : std::vector<std::string>{simplest};
+}
+
+// Letters only, and none that a library reads as part of a number (a to f and x for
+// hexadecimal, e and p for an exponent, i and n for inf and nan), so that text read for a number
+// is text to every standard library alike.
+constexpr std::string_view plainLetters = "ghjklmoqrstuvwyzGHJKLMOQRSTUVWYZ";
+
+std::vector<std::string> textBoundaries(const Placeholder& spec) {
+    std::vector<std::string> out = {"z", "Hmm", "sorry"};
+    out.insert(out.end(), spec.named.begin(), spec.named.end());
+    return out;
+}
+
+std::string textRandom(const Placeholder&, const Draw& draw) {
+    std::string text;
+    const std::uint64_t count = 1 + draw(8);
+    while (text.size() < count) {
+        text += plainLetters[draw(plainLetters.size())];
+    }
+    return text;
+}
+
+std::vector<std::string> textSimpler(const Placeholder&, const std::string& value) {
+    return value == "z" ? std::vector<std::string>{} : std::vector<std::string>{"z"};
+}
+
+std::vector<std::string> doubleBoundaries(const Placeholder& spec) {
+    std::vector<long long> values;
+    if (spec.range) {
+        const long long low = spec.range->first * unitsPerOne;
+        const long long high = spec.range->second * unitsPerOne;
+        values = {low, low + 1000, high - 1000, high};
+    } else {
+        // Nothing, a cent, and amounts that a float cannot hold: 16777217 and a cent on a
+        // billion.
+        values = {
+            0,    1000, unitsPerOne, 16'777'217 * unitsPerOne, 999'999'999 * unitsPerOne + 99'000,
+            -1000};
+    }
+    for (const std::string& named : spec.named) {
+        if (const auto value = decimalUnits(named)) {
+            // On it, a cent either side, and a hundred-thousandth either side.
+            values.insert(values.end(),
+                          {*value - 1000, *value - 1, *value, *value + 1, *value + 1000});
+        }
+    }
+    std::vector<std::string> out;
+    for (const long long value : values) {
+        const std::string text = decimalText(value);
+        if (std::find(out.begin(), out.end(), text) == out.end()) {
+            out.push_back(text);
+        }
+    }
+    return out;
+}
+
+std::string doubleRandom(const Placeholder& spec, const Draw& draw) {
+    const long long whole = static_cast<long long>(someDigits(draw, 1, 9));
+    // Mostly cents, as prices are; now and then five decimals, which need a double's digits.
+    const long long fraction = draw(5) == 0 ? static_cast<long long>(draw(unitsPerOne))
+                                            : static_cast<long long>(draw(100)) * 1000;
+    long long units = whole * unitsPerOne + fraction;
+    if (spec.range) {
+        const long long low = spec.range->first * unitsPerOne;
+        const long long high = spec.range->second * unitsPerOne;
+        units = low + units % (high - low + 1);
+    } else if (draw(8) == 0) {
+        units = -units;
+    }
+    return decimalText(units);
+}
+
+std::vector<std::string> doubleSimpler(const Placeholder& spec, const std::string& value) {
+    const auto units = decimalUnits(value);
+    if (!units) {
+        return {};
+    }
+    const long long target = spec.range ? std::clamp(0LL, spec.range->first * unitsPerOne,
+                                                     spec.range->second * unitsPerOne)
+                                        : 0;
+    std::vector<std::string> out;
+    for (const long long simpler :
+         {target, *units / unitsPerOne * unitsPerOne, *units / 1000 * 1000}) {
+        const std::string text = decimalText(simpler);
+        if (simpler != *units && std::find(out.begin(), out.end(), text) == out.end()) {
+            out.push_back(text);
+        }
+    }
+    return out;
+}
+
+// Names as people have them: one letter, a lower-case start, a hyphen, an apostrophe, two words
+// (for a name, not for a word that std::cin >> reads), and one longer than a buffer of 64.
+const std::string longName =
+    "Wolfeschlegelsteinhausenbergerdorffvoralternwarengewissenhaftschaferswessen";
+
+std::vector<std::string> nameBoundaries(const Placeholder& spec) {
+    std::vector<std::string> out = {"A", "amani", "Mary-Jane", "O'Brien", "Anna Maria", longName};
+    out.insert(out.end(), spec.named.begin(), spec.named.end());
+    return out;
+}
+
+std::vector<std::string> wordBoundaries(const Placeholder& spec) {
+    std::vector<std::string> out = {"A", "amani", "Mary-Jane", "O'Brien", longName};
+    out.insert(out.end(), spec.named.begin(), spec.named.end());
+    return out;
+}
+
+std::string namePart(const Draw& draw) {
+    static const std::string_view letters = "abcdefghijklmnopqrstuvwxyz";
+    std::string part;
+    const std::uint64_t count = 1 + draw(12);
+    while (part.size() < count) {
+        part += letters[draw(letters.size())];
+    }
+    if (draw(5) != 0) {
+        part.front() = static_cast<char>(std::toupper(static_cast<unsigned char>(part.front())));
+    }
+    return part;
+}
+
+std::string joinedParts(const Draw& draw, std::string_view joins) {
+    std::string name = namePart(draw);
+    for (std::uint64_t parts = draw(3); parts > 0; --parts) {
+        name += joins[draw(joins.size())];
+        name += namePart(draw);
+    }
+    return name;
+}
+
+std::string nameRandom(const Placeholder&, const Draw& draw) {
+    return joinedParts(draw, " -'");
+}
+
+std::string wordRandom(const Placeholder&, const Draw& draw) {
+    return joinedParts(draw, "-'");
+}
+
+std::vector<std::string> nameSimpler(const Placeholder&, const std::string& value) {
+    std::vector<std::string> out;
+    if (value != "A") {
+        out.push_back("A");
+    }
+    for (std::size_t cut = value.size() / 2; cut > 0; cut /= 2) {
+        const std::string shorter = value.substr(0, value.size() - cut);
+        if (!shorter.empty() && std::find(out.begin(), out.end(), shorter) == out.end()) {
+            out.push_back(shorter);
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> blankBoundaries(const Placeholder&) {
+    return {" ", "\n", "\t", "\n\n", "  \n\t "};
+}
+
+std::string blankRandom(const Placeholder&, const Draw& draw) {
+    static const std::string_view blanks = " \t\n";
+    std::string text;
+    const std::uint64_t count = 1 + draw(4);
+    while (text.size() < count) {
+        text += blanks[draw(blanks.size())];
+    }
+    return text;
+}
+
+std::vector<std::string> blankSimpler(const Placeholder&, const std::string& value) {
+    return value == " " ? std::vector<std::string>{} : std::vector<std::string>{" "};
+}
+
+const std::vector<Kind>& kinds() {
+    static const std::vector<Kind> all = {
+        {"int",
+         "a whole number that an int holds: its extremes, 0 and 1 either side, the edges of a "
+         "short",
+         intBoundaries, intRandom, intSimpler},
+        {"double",
+         "an amount as typed, with cents or five decimals: 0, a cent, amounts a float cannot hold",
+         doubleBoundaries, doubleRandom, doubleSimpler},
+        {"beyond-int", "a whole number that no int holds, and some that no long long holds",
+         beyondBoundaries, beyondRandom, beyondSimpler},
+        {"not-a-number", "letters, typed where a number is read", textBoundaries, textRandom,
+         textSimpler},
+        {"name", "a name: one letter, lower case, a hyphen, an apostrophe, two words, a long one",
+         nameBoundaries, nameRandom, nameSimpler},
+        {"word", "a name without blanks, as std::cin >> reads one", wordBoundaries, wordRandom,
+         nameSimpler},
+        {"blank", "what std::cin >> skips between two values: blanks, tabs and line ends",
+         blankBoundaries, blankRandom, blankSimpler},
+    };
+    return all;
+}
+
+const Kind* kindNamed(std::string_view name) {
+    for (const Kind& kind : kinds()) {
+        if (name == kind.name) {
+            return &kind;
+        }
+    }
+    return nullptr;
+}
+
+const std::vector<std::string>* ruleNamed(const Generated& entry, std::string_view name) {
+    for (const auto& [rule, alternatives] : entry.rules) {
+        if (rule == name) {
+            return &alternatives;
+        }
+    }
+    return nullptr;
+}
+
+// A template's parts: text as it stands, with {{ and }} for a brace, and each {placeholder}.
+struct Part {
+    bool placeholder = false;
+    std::string text;
+};
+
+std::optional<std::vector<Part>> partsOf(std::string_view text, std::string* problem) {
+    std::vector<Part> parts;
+    std::string plain;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const char c = text[at];
+        if ((c == '{' || c == '}') && at + 1 < text.size() && text[at + 1] == c) {
+            plain += c;
+            ++at;
+        } else if (c == '{') {
+            const std::size_t close = text.find('}', at);
+            if (close == std::string_view::npos) {
+                if (problem != nullptr) {
+                    *problem = "a { that no } closes (write {{ for a brace itself)";
+                }
+                return std::nullopt;
+            }
+            if (!plain.empty()) {
+                parts.push_back({false, plain});
+                plain.clear();
+            }
+            parts.push_back({true, std::string(text.substr(at + 1, close - at - 1))});
+            at = close;
+        } else if (c == '}') {
+            if (problem != nullptr) {
+                *problem = "a } that no { opens (write }} for a brace itself)";
+            }
+            return std::nullopt;
+        } else {
+            plain += c;
+        }
+    }
+    if (!plain.empty()) {
+        parts.push_back({false, plain});
+    }
+    return parts;
+}
+
+std::string textOf(const Drawn& drawn) {
+    if (drawn.kind == Drawn::Kind::text || drawn.kind == Drawn::Kind::value) {
+        return drawn.text;
+    }
+    std::string text;
+    for (const Drawn& part : drawn.parts) {
+        text += textOf(part);
+    }
+    return text;
+}
+
+void collectStarts(const Drawn& drawn, std::size_t& at, std::vector<std::size_t>& starts) {
+    if (drawn.kind == Drawn::Kind::value) {
+        starts.push_back(at);
+        at += drawn.text.size();
+        return;
+    }
+    if (drawn.kind == Drawn::Kind::text) {
+        for (const char c : drawn.text) {
+            ++at;
+            if (c == '\n') {
+                starts.push_back(at);
+            }
+        }
+        return;
+    }
+    for (const Drawn& part : drawn.parts) {
+        collectStarts(part, at, starts);
+    }
+}
+
+// The simplest drawing of a template: each value at its simplest, each repetition at its
+// fewest, each rule at its shortest alternative. The rules use no rule that uses them, so the
+// depth is at most the number of rules.
+std::vector<Drawn> simplestTemplate(const Generated& entry, std::string_view text,
+                                    std::size_t depth);
+
+Drawn simplestPlaceholder(const Generated& entry, const std::string& written, std::size_t depth) {
+    const auto spec = readPlaceholder(written);
+    Drawn drawn;
+    drawn.spec = written;
+    if (!spec || depth > entry.rules.size() + 1) {
+        return drawn;
+    }
+    if (const Kind* kind = kindNamed(spec->name)) {
+        drawn.kind = Drawn::Kind::value;
+        const std::vector<std::string> boundaries = kind->boundaries(*spec);
+        const std::string some = boundaries.empty() ? "" : boundaries.front();
+        const std::vector<std::string> simpler = kind->simpler(*spec, some);
+        drawn.text = simpler.empty() ? some : simpler.front();
+        return drawn;
+    }
+    const std::vector<std::string>* alternatives = ruleNamed(entry, spec->name);
+    if (alternatives == nullptr || alternatives->empty()) {
+        return drawn;
+    }
+    Drawn shortest;
+    std::size_t length = std::string::npos;
+    for (const std::string& alternative : *alternatives) {
+        Drawn one;
+        one.kind = Drawn::Kind::choice;
+        one.spec = spec->name;
+        one.parts = simplestTemplate(entry, alternative, depth + 1);
+        const std::size_t size = textOf(one).size();
+        if (length == std::string::npos || size < length) {
+            shortest = std::move(one);
+            length = size;
+        }
+    }
+    if (!spec->range) {
+        return shortest;
+    }
+    drawn.kind = Drawn::Kind::repeat;
+    drawn.least = static_cast<std::size_t>(spec->range->first);
+    drawn.parts.assign(drawn.least, shortest);
+    return drawn;
+}
+
+std::vector<Drawn> simplestTemplate(const Generated& entry, std::string_view text,
+                                    std::size_t depth) {
+    std::vector<Drawn> drawn;
+    const auto parts = partsOf(text, nullptr);
+    for (const Part& part : parts.value_or(std::vector<Part>{})) {
+        if (part.placeholder) {
+            drawn.push_back(simplestPlaceholder(entry, part.text, depth));
+        } else {
+            Drawn plain;
+            plain.text = part.text;
+            drawn.push_back(std::move(plain));
+        }
+    }
+    return drawn;
+}
+
+// Each smaller tree of one step, in the order the shrinking tries them: repetitions fewer
+// (all the extra ones gone, then half of them, ..., then one), then a rule's other alternative
+// at its simplest where that is shorter, then a simpler value; then the same within each part.
+void collectShrinkings(const Drawn& node, const Generated& entry,
+                       const std::function<void(Drawn)>& put) {
+    if (node.kind == Drawn::Kind::repeat && node.parts.size() > node.least) {
+        const std::size_t extra = node.parts.size() - node.least;
+        for (std::size_t chunk = extra; chunk > 0; chunk /= 2) {
+            for (std::size_t from = node.least; from + chunk <= node.parts.size(); from += chunk) {
+                Drawn fewer = node;
+                fewer.parts.erase(fewer.parts.begin() + static_cast<std::ptrdiff_t>(from),
+                                  fewer.parts.begin() + static_cast<std::ptrdiff_t>(from + chunk));
+                put(std::move(fewer));
+            }
+        }
+    }
+    if (node.kind == Drawn::Kind::choice && !node.spec.empty()) {
+        if (const auto* alternatives = ruleNamed(entry, node.spec)) {
+            const std::size_t size = textOf(node).size();
+            std::vector<Drawn> shorter;
+            for (const std::string& alternative : *alternatives) {
+                Drawn one;
+                one.kind = Drawn::Kind::choice;
+                one.spec = node.spec;
+                one.parts = simplestTemplate(entry, alternative, 0);
+                if (textOf(one).size() < size) {
+                    shorter.push_back(std::move(one));
+                }
+            }
+            std::stable_sort(shorter.begin(), shorter.end(), [](const Drawn& a, const Drawn& b) {
+                return textOf(a).size() < textOf(b).size();
+            });
+            for (Drawn& one : shorter) {
+                put(std::move(one));
+            }
+        }
+    }
+    if (node.kind == Drawn::Kind::value) {
+        const auto spec = readPlaceholder(node.spec);
+        const Kind* kind = spec ? kindNamed(spec->name) : nullptr;
+        if (kind != nullptr) {
+            for (const std::string& simpler : kind->simpler(*spec, node.text)) {
+                Drawn one = node;
+                one.text = simpler;
+                put(std::move(one));
+            }
+        }
+    }
+    for (std::size_t i = 0; i < node.parts.size(); ++i) {
+        collectShrinkings(node.parts[i], entry, [&node, &put, i](Drawn smaller) {
+            Drawn whole = node;
+            whole.parts[i] = std::move(smaller);
+            put(std::move(whole));
+        });
+    }
+}
+
+// The rules that a template names, for the check that each rule is used and none uses itself.
+std::vector<std::string> namedRules(const Generated& entry, std::string_view text) {
+    std::vector<std::string> names;
+    for (const Part& part : partsOf(text, nullptr).value_or(std::vector<Part>{})) {
+        const auto spec = part.placeholder ? readPlaceholder(part.text) : std::nullopt;
+        if (spec && ruleNamed(entry, spec->name) != nullptr) {
+            names.push_back(spec->name);
+        }
+    }
+    return names;
+}
+
+// The counts of a repetition that are drawn before any at random: the most, the fewest, one more.
+std::vector<std::size_t> countsFirst(std::size_t least, std::size_t most) {
+    std::vector<std::size_t> counts = {most};
+    for (const std::size_t count : {least, least + 1}) {
+        if (count <= most && std::find(counts.begin(), counts.end(), count) == counts.end()) {
+            counts.push_back(count);
+        }
+    }
+    return counts;
+}
+
+}  // namespace
+
+std::optional<Placeholder> readPlaceholder(std::string_view written) {
+    Placeholder spec;
+    std::size_t at = 0;
+    while (at < written.size() && isNameByte(written[at])) {
+        spec.name += written[at++];
+    }
+    if (spec.name.empty()) {
+        return std::nullopt;
+    }
+    const auto skipBlanks = [&] {
+        while (at < written.size() && written[at] == ' ') {
+            ++at;
+        }
+    };
+    skipBlanks();
+    if (at < written.size() && written[at] != ':') {
+        const std::size_t end = std::min(written.find(':', at), written.size());
+        std::string_view range = written.substr(at, end - at);
+        while (!range.empty() && range.back() == ' ') {
+            range.remove_suffix(1);
+        }
+        const std::size_t dots = range.find("..");
+        if (dots == std::string_view::npos) {
+            return std::nullopt;
+        }
+        const auto low = wholeNumber(range.substr(0, dots));
+        const auto high = wholeNumber(range.substr(dots + 2));
+        if (!low || !high) {
+            return std::nullopt;
+        }
+        spec.range = {*low, *high};
+        at = end;
+    }
+    if (at < written.size()) {  // the colon, then the named values
+        ++at;
+        std::string value;
+        for (; at <= written.size(); ++at) {
+            if (at == written.size() || written[at] == ' ') {
+                if (!value.empty()) {
+                    spec.named.push_back(value);
+                }
+                value.clear();
+            } else {
+                value += written[at];
+            }
+        }
+    }
+    return spec;
+}
+
+const std::vector<std::pair<std::string, std::string>>& valueKinds() {
+    static const std::vector<std::pair<std::string, std::string>> all = [] {
+        std::vector<std::pair<std::string, std::string>> out;
+        for (const Kind& kind : kinds()) {
+            out.emplace_back(kind.name, kind.words);
+        }
+        return out;
+    }();
+    return all;
+}
+
+std::vector<std::string> generatedProblems(const Generated& entry) {
+    std::vector<std::string> problems;
+    std::string kindsKnown;
+    for (const Kind& kind : kinds()) {
+        kindsKnown += (kindsKnown.empty() ? "" : ", ") + std::string(kind.name);
+    }
+    const auto checkTemplate = [&](const std::string& where, const std::string& text) {
+        std::string problem;
+        const auto parts = partsOf(text, &problem);
+        if (!parts) {
+            problems.push_back(where + " has " + problem + ".");
+            return;
+        }
+        for (const Part& part : *parts) {
+            if (!part.placeholder) {
+                continue;
+            }
+            const auto spec = readPlaceholder(part.text);
+            if (!spec) {
+                problems.push_back(where + " has {" + part.text +
+                                   "}, which is not a name, then a range LOW..HIGH or a colon "
+                                   "and the values named as boundaries.");
+                continue;
+            }
+            const Kind* kind = kindNamed(spec->name);
+            if (kind == nullptr && ruleNamed(entry, spec->name) == nullptr) {
+                problems.push_back(where + " has {" + part.text + "}, but " + spec->name +
+                                   " is no rule of the entry and no kind of value (" + kindsKnown +
+                                   ").");
+                continue;
+            }
+            if (spec->range && spec->range->first > spec->range->second) {
+                problems.push_back(where + " has {" + part.text +
+                                   "}, whose range runs the wrong way: LOW..HIGH.");
+            }
+            if (kind == nullptr && spec->range &&
+                (spec->range->first < 0 || spec->range->second > 10000)) {
+                problems.push_back(where + " has {" + part.text +
+                                   "}: a rule is repeated 0 to 10000 times.");
+            }
+            if (kind == nullptr && !spec->named.empty()) {
+                problems.push_back(where + " has {" + part.text +
+                                   "}: values named after a colon are for a kind of value, not "
+                                   "a rule.");
+            }
+            if (kind != nullptr && spec->name == "int" && spec->range &&
+                (spec->range->first < INT_MIN || spec->range->second > INT_MAX)) {
+                problems.push_back(where + " has {" + part.text + "}, beyond what an int holds.");
+            }
+            for (const std::string& named : spec->named) {
+                const bool whole = wholeNumber(named).has_value();
+                if ((spec->name == "int" && !whole) ||
+                    (spec->name == "double" && !decimalUnits(named))) {
+                    problems.push_back(where + " has {" + part.text + "}, whose " + named +
+                                       " is not a value of " + spec->name + ".");
+                }
+            }
+        }
+    };
+    checkTemplate("its input", entry.input);
+    for (const auto& [rule, alternatives] : entry.rules) {
+        if (kindNamed(rule) != nullptr) {
+            problems.push_back("its rule " + rule +
+                               " has the name of a kind of value; call it "
+                               "something else.");
+        }
+        if (alternatives.empty()) {
+            problems.push_back("its rule " + rule + " has no alternative to choose.");
+        }
+        for (const std::string& alternative : alternatives) {
+            checkTemplate("its rule " + rule, alternative);
+        }
+    }
+    // Every rule is reached from the input, and none from itself: a rule that reaches itself
+    // would have no end (a repetition, {rule 0..N}, says how many instead).
+    std::set<std::string> reached;
+    std::vector<std::pair<std::string, std::vector<std::string>>> paths = {{"", {}}};
+    std::vector<std::string> cycles;
+    while (!paths.empty()) {
+        const auto [rule, path] = paths.back();
+        paths.pop_back();
+        std::vector<std::string> named;
+        if (rule.empty()) {
+            named = namedRules(entry, entry.input);
+        } else {
+            for (const std::string& alternative : *ruleNamed(entry, rule)) {
+                for (std::string& name : namedRules(entry, alternative)) {
+                    named.push_back(std::move(name));
+                }
+            }
+        }
+        for (const std::string& name : named) {
+            if (std::find(path.begin(), path.end(), name) != path.end() || name == rule) {
+                if (std::find(cycles.begin(), cycles.end(), name) == cycles.end()) {
+                    cycles.push_back(name);
+                }
+                continue;
+            }
+            reached.insert(name);
+            std::vector<std::string> longer = path;
+            longer.push_back(name);
+            if (longer.size() <= entry.rules.size()) {
+                paths.emplace_back(name, std::move(longer));
+            }
+        }
+    }
+    for (const std::string& rule : cycles) {
+        problems.push_back("its rule " + rule +
+                           " reaches itself, so it has no end: repeat it with {" + rule +
+                           " LOW..HIGH} instead.");
+    }
+    for (const auto& [rule, alternatives] : entry.rules) {
+        if (reached.count(rule) == 0) {
+            problems.push_back("its key " + rule +
+                               " is no key of a [[task.generated]] (name, driver, runs, cut, "
+                               "input) and no rule that its input uses: misspelt?");
+        }
+    }
+    if (entry.runs < 1 || entry.runs > 100) {
+        problems.push_back("its runs is the number of sessions in each check, 1 to 100.");
+    }
+    return problems;
+}
+
+std::string Sample::text() const {
+    std::string whole = textOf(drawn);
+    if (cut) {
+        const std::vector<std::size_t> starts = readStarts(drawn);
+        if (*cut < starts.size()) {
+            whole.erase(starts[*cut]);
+        }
+    }
+    return whole;
+}
+
+std::vector<std::size_t> readStarts(const Drawn& drawn) {
+    std::vector<std::size_t> starts = {0};
+    std::size_t at = 0;
+    collectStarts(drawn, at, starts);
+    std::sort(starts.begin(), starts.end());
+    starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+    while (!starts.empty() && starts.back() >= at) {
+        starts.pop_back();
+    }
+    return starts;
+}
+
+Generator::Generator(std::uint32_t seed) : random_(seed) {}
+
+std::uint64_t Generator::below(std::uint64_t bound) {
+    if (bound <= 1) {
+        return 0;
+    }
+    // Unbiased: a draw past the last whole multiple of the bound is drawn again.
+    const std::uint64_t limit = UINT64_MAX - UINT64_MAX % bound;
+    while (true) {
+        const std::uint64_t value = (std::uint64_t{random_()} << 32) | random_();
+        if (value < limit) {
+            return value % bound;
+        }
+    }
+}
+
+// The next of `count` things under `key` still to be drawn before any at random, in an order
+// that the seed shuffles; `count` once they all have been.
+std::size_t Generator::next(const std::string& key, std::size_t count) {
+    auto found = ahead_.find(key);
+    if (found == ahead_.end()) {
+        std::vector<std::size_t> order(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            order[i] = i;
+        }
+        for (std::size_t i = count; i > 1; --i) {  // Fisher and Yates, with our own draws
+            std::swap(order[i - 1], order[below(i)]);
+        }
+        found = ahead_.emplace(key, std::move(order)).first;
+    }
+    if (found->second.empty()) {
+        return count;
+    }
+    const std::size_t index = found->second.back();
+    found->second.pop_back();
+    return index;
+}
+
+Drawn Generator::drawPlaceholder(const Generated& entry, const std::string& written,
+                                 std::size_t depth) {
+    const auto spec = readPlaceholder(written);
+    Drawn drawn;
+    drawn.spec = written;
+    if (!spec || depth > entry.rules.size() + 1) {
+        return drawn;
+    }
+    if (const Kind* kind = kindNamed(spec->name)) {
+        drawn.kind = Drawn::Kind::value;
+        const std::vector<std::string> boundaries = kind->boundaries(*spec);
+        const std::size_t index = next("value " + written, boundaries.size());
+        drawn.text =
+            index < boundaries.size()
+                ? boundaries[index]
+                : kind->random(*spec, [this](std::uint64_t bound) { return below(bound); });
+        if (budget_ > 0) {
+            --budget_;
+        }
+        return drawn;
+    }
+    const std::vector<std::string>& alternatives = *ruleNamed(entry, spec->name);
+    const auto choose = [&] {
+        Drawn one;
+        one.kind = Drawn::Kind::choice;
+        one.spec = spec->name;
+        // Each alternative once; then, while some still lead to boundaries not yet drawn, one of
+        // those; then any.
+        std::size_t index = next("rule " + spec->name, alternatives.size());
+        if (index == alternatives.size()) {
+            std::vector<std::size_t> ahead;
+            for (std::size_t i = 0; i < alternatives.size(); ++i) {
+                if (pending(entry, alternatives[i], depth + 1)) {
+                    ahead.push_back(i);
+                }
+            }
+            index = ahead.empty() ? static_cast<std::size_t>(below(alternatives.size()))
+                                  : ahead[below(ahead.size())];
+        }
+        one.parts = drawTemplate(entry, alternatives[index], depth + 1);
+        return one;
+    };
+    if (!spec->range) {
+        return choose();
+    }
+    const auto least = static_cast<std::size_t>(spec->range->first);
+    const auto most = static_cast<std::size_t>(spec->range->second);
+    // The most first, so that the first session meets every boundary; then the fewest and one
+    // more; then any number between.
+    const std::vector<std::size_t> counts = countsFirst(least, most);
+    std::size_t& turn = drawnFrom_["count " + written];
+    const std::size_t index = turn < counts.size() ? turn++ : counts.size();
+    const std::size_t count = index < counts.size()
+                                  ? counts[index]
+                                  : least + static_cast<std::size_t>(below(most - least + 1));
+    drawn.kind = Drawn::Kind::repeat;
+    drawn.least = least;
+    for (std::size_t i = 0; i < count && (i < least || budget_ > 0); ++i) {
+        drawn.parts.push_back(choose());
+    }
+    return drawn;
+}
+
+std::vector<Drawn> Generator::drawTemplate(const Generated& entry, std::string_view text,
+                                           std::size_t depth) {
+    std::vector<Drawn> drawn;
+    const auto parts = partsOf(text, nullptr);
+    for (const Part& part : parts.value_or(std::vector<Part>{})) {
+        if (part.placeholder) {
+            drawn.push_back(drawPlaceholder(entry, part.text, depth));
+        } else {
+            Drawn plain;
+            plain.text = part.text;
+            drawn.push_back(std::move(plain));
+        }
+    }
+    return drawn;
+}
+
+// Whether drawing `text` could still meet something not drawn yet: a boundary, an alternative
+// or a count.
+bool Generator::pending(const Generated& entry, std::string_view text, std::size_t depth) const {
+    if (depth > entry.rules.size() + 1) {
+        return false;
+    }
+    const auto aheadOf = [this](const std::string& key) {
+        const auto found = ahead_.find(key);
+        return found == ahead_.end() || !found->second.empty();
+    };
+    for (const Part& part : partsOf(text, nullptr).value_or(std::vector<Part>{})) {
+        const auto spec = part.placeholder ? readPlaceholder(part.text) : std::nullopt;
+        if (!spec) {
+            continue;
+        }
+        if (const Kind* kind = kindNamed(spec->name)) {
+            if (!kind->boundaries(*spec).empty() && aheadOf("value " + part.text)) {
+                return true;
+            }
+            continue;
+        }
+        const auto* alternatives = ruleNamed(entry, spec->name);
+        if (alternatives == nullptr) {
+            continue;
+        }
+        if (spec->range) {
+            const auto turn = drawnFrom_.find("count " + part.text);
+            const std::size_t counts = countsFirst(static_cast<std::size_t>(spec->range->first),
+                                                   static_cast<std::size_t>(spec->range->second))
+                                           .size();
+            if (turn == drawnFrom_.end() || turn->second < counts) {
+                return true;
+            }
+        }
+        if (aheadOf("rule " + spec->name)) {
+            return true;
+        }
+        for (const std::string& alternative : *alternatives) {
+            if (pending(entry, alternative, depth + 1)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+std::vector<std::string> Generator::undrawn(const Generated& entry) const {
+    std::vector<std::string> out;
+    std::vector<std::string> templates = {entry.input};
+    for (const auto& [rule, alternatives] : entry.rules) {
+        const auto found = ahead_.find("rule " + rule);
+        const std::size_t left = found == ahead_.end() ? alternatives.size() : found->second.size();
+        if (left > 0) {
+            out.push_back("rule " + rule + ": " + std::to_string(left) + " of its " +
+                          std::to_string(alternatives.size()) + " alternatives");
+        }
+        templates.insert(templates.end(), alternatives.begin(), alternatives.end());
+    }
+    for (const std::string& text : templates) {
+        for (const Part& part : partsOf(text, nullptr).value_or(std::vector<Part>{})) {
+            const auto spec = part.placeholder ? readPlaceholder(part.text) : std::nullopt;
+            if (!spec) {
+                continue;
+            }
+            if (const Kind* kind = kindNamed(spec->name)) {
+                const std::vector<std::string> boundaries = kind->boundaries(*spec);
+                const auto found = ahead_.find("value " + part.text);
+                if (found == ahead_.end()) {
+                    if (!boundaries.empty()) {
+                        out.push_back("{" + part.text + "}: all of its boundaries");
+                    }
+                } else {
+                    for (const std::size_t index : found->second) {
+                        out.push_back("{" + part.text + "}: " + boundaries[index]);
+                    }
+                }
+            } else if (spec->range) {
+                const auto turn = drawnFrom_.find("count " + part.text);
+                const std::size_t counts =
+                    countsFirst(static_cast<std::size_t>(spec->range->first),
+                                static_cast<std::size_t>(spec->range->second))
+                        .size();
+                if (turn == drawnFrom_.end() || turn->second < counts) {
+                    out.push_back("{" + part.text + "}: the fewest, one more or the most");
+                }
+            }
+        }
+    }
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
+Sample Generator::draw(const Generated& entry) {
+    // Enough for hundreds of cases in one session; past it, repetitions stop at their fewest.
+    budget_ = 5000;
+    Sample sample;
+    sample.drawn.kind = Drawn::Kind::choice;
+    sample.drawn.parts = drawTemplate(entry, entry.input, 0);
+    if (entry.cut) {
+        // Every other session ends early: before each read in turn, then before one at random.
+        const std::size_t turn = drawnFrom_["cut " + entry.name]++;
+        if (turn % 2 == 1) {
+            const std::size_t reads = readStarts(sample.drawn).size();
+            const std::size_t index = next("cut " + entry.name, reads);
+            sample.cut = index < reads ? index : static_cast<std::size_t>(below(reads));
+        }
+    }
+    return sample;
+}
+
+std::vector<Sample> shrinkings(const Sample& sample, const Generated& entry) {
+    std::vector<Sample> out;
+    collectShrinkings(sample.drawn, entry, [&out, &sample](Drawn smaller) {
+        Sample one;
+        one.drawn = std::move(smaller);
+        one.cut = sample.cut;
+        out.push_back(std::move(one));
+    });
+    return out;
+}
+
+}  // namespace lessons
