@@ -440,6 +440,22 @@ std::optional<std::vector<Part>> partsOf(std::string_view text, std::string* pro
     return parts;
 }
 
+// A template's parts as drawn: its text as it stands, each placeholder as `draw` draws it.
+std::vector<Drawn> expanded(std::string_view text,
+                            const std::function<Drawn(const std::string&)>& draw) {
+    std::vector<Drawn> drawn;
+    for (const Part& part : partsOf(text, nullptr).value_or(std::vector<Part>{})) {
+        if (part.placeholder) {
+            drawn.push_back(draw(part.text));
+        } else {
+            Drawn plain;
+            plain.text = part.text;
+            drawn.push_back(std::move(plain));
+        }
+    }
+    return drawn;
+}
+
 std::string textOf(const Drawn& drawn) {
     if (drawn.kind == Drawn::Kind::text || drawn.kind == Drawn::Kind::value) {
         return drawn.text;
@@ -520,18 +536,9 @@ Drawn simplestPlaceholder(const Generated& entry, const std::string& written, st
 
 std::vector<Drawn> simplestTemplate(const Generated& entry, std::string_view text,
                                     std::size_t depth) {
-    std::vector<Drawn> drawn;
-    const auto parts = partsOf(text, nullptr);
-    for (const Part& part : parts.value_or(std::vector<Part>{})) {
-        if (part.placeholder) {
-            drawn.push_back(simplestPlaceholder(entry, part.text, depth));
-        } else {
-            Drawn plain;
-            plain.text = part.text;
-            drawn.push_back(std::move(plain));
-        }
-    }
-    return drawn;
+    return expanded(text, [&](const std::string& written) {
+        return simplestPlaceholder(entry, written, depth);
+    });
 }
 
 // Each smaller tree of one step, in the order the shrinking tries them: repetitions fewer
@@ -927,18 +934,8 @@ Drawn Generator::drawPlaceholder(const Generated& entry, const std::string& writ
 
 std::vector<Drawn> Generator::drawTemplate(const Generated& entry, std::string_view text,
                                            std::size_t depth) {
-    std::vector<Drawn> drawn;
-    const auto parts = partsOf(text, nullptr);
-    for (const Part& part : parts.value_or(std::vector<Part>{})) {
-        if (part.placeholder) {
-            drawn.push_back(drawPlaceholder(entry, part.text, depth));
-        } else {
-            Drawn plain;
-            plain.text = part.text;
-            drawn.push_back(std::move(plain));
-        }
-    }
-    return drawn;
+    return expanded(
+        text, [&](const std::string& written) { return drawPlaceholder(entry, written, depth); });
 }
 
 // Whether drawing `text` could still meet something not drawn yet: a boundary, an alternative
