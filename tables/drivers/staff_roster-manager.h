@@ -1,6 +1,7 @@
 // staff_roster's task manager, with teams the sample does not show: a Manager reached through
 // Person::printPeople alone, and managers first and last in a list with the others, each with a
-// team size of its own.
+// team size of its own; then lists drawn at random, of any length and order.
+#include <deque>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -28,6 +29,34 @@ const Driver drivers[] = {
          Employee employee("Baraka", "Otieno", "transport");
          Manager last("Imani", "Wanjiru", "planning", 30);
          std::vector<Person*> people{&first, &person, &employee, &last};
+         Person::printPeople(people);
+     }},
+    {"drawn-lists",
+     [] {  // a letter a person, P, E or M, then its names, department and team, a line each
+         // Each kind in a list of its own, whose elements never move (a deque's do not), so
+         // that the objects outlive the pointers to them and none is deleted through a Person*.
+         std::deque<Person> persons;
+         std::deque<Employee> employees;
+         std::deque<Manager> managers;
+         std::vector<Person*> people;
+         while (more()) {
+             const std::string kind = text();
+             const std::string first = text();
+             const std::string last = text();
+             if (kind == "P") {
+                 people.push_back(&persons.emplace_back(first.c_str(), last.c_str()));
+                 continue;
+             }
+             const std::string department = text();
+             if (kind == "E") {
+                 people.push_back(
+                     &employees.emplace_back(first.c_str(), last.c_str(), department.c_str()));
+             } else {
+                 const int team = integer();
+                 people.push_back(
+                     &managers.emplace_back(first.c_str(), last.c_str(), department.c_str(), team));
+             }
+         }
          Person::printPeople(people);
      }},
 };
