@@ -344,13 +344,9 @@ CheckResult checkCopy(const CheckInput& input) {
     }
     if (const auto problem = givenProblem(input.copyText, task.given)) {
         result.verdict = Verdict::givenChanged;
-        result.view = {{true, *problem + " The check needs them as they were: they use what the "
-                                         "task is about, and the program must reach its output "
-                                         "through them. They were:"},
+        result.view = {{true, problem->before},
                        {false, withoutLastLineEnd(task.given)},
-                       {true,
-                        "Put them back between the two marks, and make the rest of the "
-                        "program fit them."}};
+                       {true, problem->after}};
         return result;
     }
     if (built.verdict == Verdict::missing) {
