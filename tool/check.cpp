@@ -144,13 +144,14 @@ Outcome runSession(const CheckInput& input, const fs::path& program, const Sessi
     return run(command);
 }
 
-// The words for a copy that compiles by itself, but not with the drivers: it lacks what the
-// task names, or has it in another form. The compiler's messages on our lines would only
-// puzzle, so only --full shows them.
+// The words for a copy that compiles by itself, but not with the drivers: what the task asks
+// for, and what the copy lacks or has in another form, then why that stops the check. The
+// compiler's messages on our lines would only puzzle, so only --full shows them.
 View missingView(const CheckInput& input, const std::string& withDrivers) {
     View view = {{true, "not yet: " + missingWords(withDrivers, input.task->needs) +
-                            ". Your copy compiles by itself, but not with the check's own code, "
-                            "which uses what the task names with data of its own."}};
+                            ". The check's own code uses what the task names, in that form, with "
+                            "data of its own: so it does not compile with your copy, though your "
+                            "copy compiles by itself."}};
     if (input.full) {
         view.push_back({true, "the compiler's messages on your copy with the check's code:"});
         view.push_back({false, withDrivers.substr(0, withDrivers.find_last_not_of('\n') + 1)});

@@ -239,6 +239,49 @@ std::size_t literalEnd(std::string_view code, std::size_t at, bool raw) {
     return code.size();
 }
 
+// The name that the compiler's first error says is declared nowhere it can see, as GCC and Clang
+// say it ("'Manager' was not declared in this scope", "use of undeclared identifier 'Manager'");
+// nothing where the first error says something else.
+std::string undeclaredName(std::string_view messages) {
+    const std::size_t error = messages.find("error: ");
+    if (error == std::string_view::npos) {
+        return "";
+    }
+    std::string_view line = messages.substr(error + 7);
+    line = line.substr(0, line.find('\n'));
+    for (const std::string_view before :
+         {"use of undeclared identifier '", "unknown type name '"}) {
+        if (line.substr(0, before.size()) == before) {
+            const std::string_view name = line.substr(before.size());
+            return std::string(name.substr(0, name.find('\'')));
+        }
+    }
+    if (line.substr(0, 1) == "'") {
+        const std::size_t close = line.find('\'', 1);
+        const std::string_view after = line.substr(std::min(close + 1, line.size()));
+        for (const std::string_view words : {" was not declared in this scope",
+                                             " does not name a type", " has not been declared"}) {
+            if (close != std::string_view::npos && after.substr(0, words.size()) == words) {
+                return std::string(line.substr(1, close - 1));
+            }
+        }
+    }
+    return "";
+}
+
+// Whether `name` stands in `text` as a word of its own.
+bool namedIn(std::string_view text, std::string_view name) {
+    for (std::size_t at = text.find(name); at != std::string_view::npos;
+         at = text.find(name, at + 1)) {
+        const bool start = at == 0 || !isWordByte(text[at - 1]);
+        const std::size_t end = at + name.size();
+        if (start && (end == text.size() || !isWordByte(text[end]))) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 std::vector<std::string> codeLines(std::string_view code) {
@@ -376,8 +419,13 @@ std::string missingWords(std::string_view messages, std::string_view needs) {
     while (!stripped.empty() && isSpace(stripped.back())) {
         stripped.remove_suffix(1);
     }
-    return "the task asks for " + std::string(stripped) +
-           "; your copy has none, or not in that form";
+    const std::string asked = "the task asks for " + std::string(stripped);
+    if (const std::string name = undeclaredName(messages); !name.empty() && namedIn(needs, name)) {
+        return asked + "; your copy has no " + name +
+               " that the check's code can see (it must stand outside main, as the program's "
+               "own classes and functions do)";
+    }
+    return asked + "; your copy has none, or not in that form";
 }
 
 std::string crashWords(std::uint32_t code, bool windows) {

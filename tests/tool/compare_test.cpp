@@ -260,6 +260,32 @@ TEST(ToolCompare, NamesWhatACopyLacksInTheDriversWordsOrTheTasks) {
                                     "requirement 'x' \"the task asks for ngombe protected\"\n",
                                     needs),
               "the task asks for ngombe protected");
+    // Where the first error says that a name of the task's is declared nowhere the drivers can
+    // see, the words say so, as GCC and Clang put it; a name the task does not name is left be.
+    const std::string none =
+        "the task asks for a class `Manager` derived from `Employee`; your copy has no Manager "
+        "that the check's code can see (it must stand outside main, as the program's own classes "
+        "and functions do)";
+    for (const char* messages : {
+             "a.h:11:41: error: 'Manager' was not declared in this scope; did you mean 'Manger'?\n",
+             "a.h:11:41: error: 'Manager' does not name a type\n",
+             "a.h:11:41: error: use of undeclared identifier 'Manager'\n"
+             "a.h:12:1: error: static_assert failed due to requirement 'x'\n",
+             "a.h:20:5: error: unknown type name 'Manager'\n",
+         }) {
+        EXPECT_EQ(lessons::missingWords(messages, needs), none) << messages;
+    }
+    for (const char* messages : {
+             "a.h:11:41: error: 'Boss' was not declared in this scope\n",
+             "a.h:11:41: error: 'Managers' was not declared in this scope\n",
+             "a.h:3:1: error: no member named 'x'\na.h:11:41: error: 'Manager' was not declared\n",
+         }) {
+        EXPECT_EQ(
+            lessons::missingWords(messages, needs),
+            "the task asks for a class `Manager` derived from `Employee`; your copy has none, "
+            "or not in that form")
+            << messages;
+    }
 }
 
 TEST(ToolCompare, TellsASanitizersReportFromALeaksAndFromNone) {
