@@ -35,7 +35,8 @@ struct CattleInSight : std::false_type {};
 template <typename T>
 struct CattleInSight<T, std::void_t<decltype(std::declval<T&>().ngombe)>> : std::true_type {};
 static_assert(!CattleInSight<Mjukuu>::value,
-              "the task asks for ngombe protected, as Babu's jinaLaUkoo and Baba's hekari are");
+              "the task asks for ngombe protected, as Babu's jinaLaUkoo and Baba's hekari are: "
+              "yours is public");
 template <typename T, typename = void>
 struct Shows : std::false_type {};
 template <typename T>
@@ -50,7 +51,7 @@ struct Kitukuu : Mjukuu {
     // The type of a pointer to a member names the class that declares it.
     static_assert(std::is_same<decltype(&Kitukuu::ngombe), int Mjukuu::*>::value,
                   "the task asks for an int ngombe declared in Mjukuu, its cattle of its own, "
-                  "that a fifth generation could reach and change");
+                  "that a fifth generation could reach and change: yours is of another type");
 
     Kitukuu() {
         jinaLaUkoo = "Kimaro";

@@ -56,15 +56,16 @@ struct WritingTool : Writing {
 };
 
 // The type of a pointer to a member names the class that declares it.
-static_assert(
-    std::is_same<decltype(WritingTool::member()), std::string Writing::*>::value ||
-        std::is_same<decltype(WritingTool::member()), const std::string Writing::*>::value,
-    "the task asks for a std::string writingTool declared in Writing: yours is of "
-    "another type");
+using ToolPointer = decltype(WritingTool::member());
+static_assert(std::is_same<ToolPointer, std::string Writing::*>::value ||
+                  std::is_same<ToolPointer, const std::string Writing::*>::value,
+              "the task asks for a std::string writingTool declared in Writing: yours is of "
+              "another type");
 
 // Gives the tool that `member` points to in `tech` another value, `tool`. A const one cannot be
 // given any, and needs none, since nothing can change it: it keeps its own, and the check says
-// so on a line of its own, an output that the session lists as passing too.
+// so on a line of its own. For writingTool, the task's own, the session lists that output as
+// passing too.
 template <typename Member>
 void give(ZorimbaTech& tech, Member member, const char* name, const char* tool) {
     auto& held = tech.*member;
