@@ -263,13 +263,14 @@ Attempt smallestFailing(const CheckInput& input, const fs::path& program, const 
     return failing;
 }
 
-// The words for a copy that compiles by itself, but not with the drivers: it lacks what the
-// task names, or has it in another form. The compiler's messages on our lines would only
-// puzzle, so only --full shows them.
+// The words for a copy that compiles by itself, but not with the drivers: what the task asks
+// for, and what the copy lacks or has in another form, then why that stops the check. The
+// compiler's messages on our lines would only puzzle, so only --full shows them.
 View missingView(const CheckInput& input, const std::string& withDrivers) {
     View view = {{true, "not yet: " + missingWords(withDrivers, input.task->needs) +
-                            ". Your copy compiles by itself, but not with the check's own code, "
-                            "which uses what the task names with data of its own."}};
+                            ". The check's own code uses what the task names, in that form, with "
+                            "data of its own: so it does not compile with your copy, though your "
+                            "copy compiles by itself."}};
     if (input.full) {
         view.push_back({true, "the compiler's messages on your copy with the check's code:"});
         view.push_back({false, withDrivers.substr(0, withDrivers.find_last_not_of('\n') + 1)});
@@ -476,13 +477,9 @@ CheckResult checkCopy(const CheckInput& input) {
     }
     if (const auto problem = givenProblem(input.copyText, task.given)) {
         result.verdict = Verdict::givenChanged;
-        result.view = {{true, *problem + " The check needs them as they were: they use what the "
-                                         "task is about, and the program must reach its output "
-                                         "through them. They were:"},
+        result.view = {{true, problem->before},
                        {false, withoutLastLineEnd(task.given)},
-                       {true,
-                        "Put them back between the two marks, and make the rest of the "
-                        "program fit them."}};
+                       {true, problem->after}};
         return result;
     }
     if (built.verdict == Verdict::missing) {

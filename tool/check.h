@@ -1,8 +1,8 @@
 // The check of a learner's copy for a task (./run --make NAME ID), the same for learners and the
 // tests: the copy, as read once, is compiled (with the task's drivers, where it has them, and the
-// sanitizers, where the compiler has them); its given lines must be as the task gave them; then,
-// session by session, the program runs in a folder of its own with what the session types, and
-// must write exactly what it expects (or one of the other outputs it lists, where the program
+// sanitizers, where the compiler has them); the given lines must stand in it as the task gave them;
+// then, session by session, the program runs in a folder of its own with what the session types,
+// and must write exactly what it expects (or one of the other outputs it lists, where the program
 // draws at random) and end with its status. A CRLF counts as a line end. The first session that
 // fails is shown with the first line that differs and the kind of fault, in plain words.
 #pragma once

@@ -204,79 +204,194 @@ std::string typedWords(std::string_view input) {
     return words + "\"";
 }
 
-std::string squeezed(std::string_view code) {
-    // Comments first, each kind as the compiler reads it: a block from its "/*" to the first
-    // "*/" (one that never ends is left as it stands), then a line comment to its line end.
-    std::string text;
-    for (std::size_t at = 0; at < code.size();) {
-        const std::size_t open = code.find("/*", at);
-        const std::size_t close = open == std::string_view::npos ? open : code.find("*/", open + 2);
-        if (close == std::string_view::npos) {
-            text.append(code.substr(at));
-            break;
-        }
-        text.append(code.substr(at, open - at)).append(" ");
-        at = close + 2;
-    }
-    std::string uncommented;
-    for (std::size_t at = 0; at < text.size();) {
-        const std::size_t open = text.find("//", at);
-        if (open == std::string::npos) {
-            uncommented.append(text, at, std::string::npos);
-            break;
-        }
-        uncommented.append(text, at, open - at);
-        at = std::min(text.find('\n', open), text.size());
-    }
-    // Blanks: a run is one blank, none beside a line end; then no empty lines.
-    std::string blanks;
-    for (const char c : uncommented) {
-        const bool blank = c == ' ' || c == '\t' || c == '\r';
-        if (!blank) {
-            if (c == '\n' && !blanks.empty() && blanks.back() == ' ') {
-                blanks.pop_back();
-            }
-            blanks += c;
-        } else if (blanks.empty() || blanks.back() != ' ') {
-            blanks += ' ';
-        }
-    }
-    std::string squeezed;
-    for (std::size_t i = 0; i < blanks.size(); ++i) {
-        const char c = blanks[i];
-        const char previous = squeezed.empty() ? '\0' : squeezed.back();
-        if ((c == ' ' && previous == '\n') || (c == '\n' && previous == '\n')) {
-            continue;
-        }
-        squeezed += c;
-    }
-    const auto first = std::find_if_not(squeezed.begin(), squeezed.end(), isSpace);
-    const auto last = std::find_if_not(squeezed.rbegin(), squeezed.rend(), isSpace).base();
-    return first < last ? std::string(first, last) : std::string();
+namespace {
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
 }
 
-std::optional<std::string> givenProblem(std::string_view copy, std::string_view given) {
-    if (given.empty()) {
+bool isWordByte(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
+}
+
+// Where the string or character literal that opens with the quote at `at` ends: after its
+// closing quote, or at the end of its line where it has none (which the compiler refuses). A
+// raw string ends only at its `)`, its delimiter and `"`, line ends and all.
+std::size_t literalEnd(std::string_view code, std::size_t at, bool raw) {
+    if (raw) {
+        const std::size_t open = code.find('(', at + 1);
+        if (open != std::string_view::npos) {
+            const std::string close = ")" + std::string(code.substr(at + 1, open - at - 1)) + "\"";
+            const std::size_t found = code.find(close, open + 1);
+            return found == std::string_view::npos ? code.size() : found + close.size();
+        }
+    }
+    const char quote = code[at];
+    for (std::size_t i = at + 1; i < code.size(); ++i) {
+        if (code[i] == '\\') {
+            ++i;
+        } else if (code[i] == quote) {
+            return i + 1;
+        } else if (code[i] == '\n') {
+            return i;
+        }
+    }
+    return code.size();
+}
+
+// The name that the compiler's first error says is declared nowhere it can see, as GCC and Clang
+// say it ("'Manager' was not declared in this scope", "use of undeclared identifier 'Manager'");
+// nothing where the first error says something else.
+std::string undeclaredName(std::string_view messages) {
+    const std::size_t error = messages.find("error: ");
+    if (error == std::string_view::npos) {
+        return "";
+    }
+    std::string_view line = messages.substr(error + 7);
+    line = line.substr(0, line.find('\n'));
+    for (const std::string_view before :
+         {"use of undeclared identifier '", "unknown type name '"}) {
+        if (line.substr(0, before.size()) == before) {
+            const std::string_view name = line.substr(before.size());
+            return std::string(name.substr(0, name.find('\'')));
+        }
+    }
+    if (line.substr(0, 1) == "'") {
+        const std::size_t close = line.find('\'', 1);
+        const std::string_view after = line.substr(std::min(close + 1, line.size()));
+        for (const std::string_view words : {" was not declared in this scope",
+                                             " does not name a type", " has not been declared"}) {
+            if (close != std::string_view::npos && after.substr(0, words.size()) == words) {
+                return std::string(line.substr(1, close - 1));
+            }
+        }
+    }
+    return "";
+}
+
+// Whether `name` stands in `text` as a word of its own.
+bool namedIn(std::string_view text, std::string_view name) {
+    for (std::size_t at = text.find(name); at != std::string_view::npos;
+         at = text.find(name, at + 1)) {
+        const bool start = at == 0 || !isWordByte(text[at - 1]);
+        const std::size_t end = at + name.size();
+        if (start && (end == text.size() || !isWordByte(text[end]))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+std::vector<std::string> codeLines(std::string_view code) {
+    std::vector<std::string> lines;
+    std::string line;
+    bool blank = false;  // a blank (or a comment) stands between the line so far and what comes
+    const auto put = [&](std::string_view text) {
+        if (blank && !line.empty()) {
+            line += ' ';
+        }
+        blank = false;
+        line.append(text);
+    };
+    for (std::size_t at = 0; at < code.size();) {
+        const char c = code[at];
+        if (c == '\n') {
+            if (!line.empty()) {
+                lines.push_back(line);
+            }
+            line.clear();
+            blank = false;
+            ++at;
+        } else if (isBlank(c)) {
+            blank = true;
+            ++at;
+        } else if (code.compare(at, 2, "//") == 0) {
+            at = std::min(code.find('\n', at), code.size());
+            blank = true;
+        } else if (code.compare(at, 2, "/*") == 0) {
+            // A comment over several lines is one blank, as the compiler reads it; one that
+            // never ends (which it refuses) is left as it stands.
+            const std::size_t close = code.find("*/", at + 2);
+            if (close == std::string_view::npos) {
+                put("/*");
+                at += 2;
+            } else {
+                blank = true;
+                at = close + 2;
+            }
+        } else if (c == '"' || c == '\'') {
+            const std::size_t end = literalEnd(code, at, false);
+            put(code.substr(at, end - at));
+            at = end;
+        } else if (isWordByte(c)) {
+            // A name, a number (1'000 holds no character literal) or a literal's prefix (R, u8).
+            std::size_t end = at + 1;
+            const bool number = std::isdigit(static_cast<unsigned char>(c)) != 0;
+            while (end < code.size() &&
+                   (isWordByte(code[end]) ||
+                    (number && (code[end] == '.' || (code[end] == '\'' && end + 1 < code.size() &&
+                                                     isWordByte(code[end + 1])))))) {
+                ++end;
+            }
+            const std::string_view word = code.substr(at, end - at);
+            if (!number && end < code.size() && (code[end] == '"' || code[end] == '\'')) {
+                const bool raw =
+                    code[end] == '"' && word.back() == 'R' &&
+                    (word == "R" || word == "u8R" || word == "uR" || word == "UR" || word == "LR");
+                end = literalEnd(code, end, raw);
+            }
+            put(code.substr(at, end - at));
+            at = end;
+        } else {
+            put(code.substr(at, 1));
+            ++at;
+        }
+    }
+    if (!line.empty()) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::string squeezed(std::string_view code) {
+    std::string text;
+    for (const std::string& line : codeLines(code)) {
+        text.append(text.empty() ? "" : "\n").append(line);
+    }
+    return text;
+}
+
+bool givenFound(std::string_view copy, std::string_view given) {
+    const std::vector<std::string> wanted = codeLines(given);
+    const std::vector<std::string> lines = codeLines(copy);
+    return std::search(lines.begin(), lines.end(), wanted.begin(), wanted.end()) != lines.end();
+}
+
+std::optional<GivenWords> givenProblem(std::string_view copy, std::string_view given) {
+    if (given.empty() || givenFound(copy, given)) {
         return std::nullopt;
     }
+    const std::string why =
+        ": they use what the task is about, and the program must reach its output through them.";
     const std::size_t begin = copy.find("// given:");
     const std::size_t end = copy.find("// end given");
-    const std::size_t lineEnd = begin == std::string_view::npos ? begin : copy.find('\n', begin);
-    if (begin == std::string_view::npos || end == std::string_view::npos || end < begin ||
-        lineEnd == std::string_view::npos || lineEnd > end) {
-        return "the comments that mark the given lines (\"// given:\" and \"// end given\") are "
-               "gone, so the check cannot find them.";
+    if (begin != std::string_view::npos && end != std::string_view::npos && begin < end) {
+        return GivenWords{
+            "the lines marked as given have changed. The check needs them as they "
+            "were" +
+                why + " They were:",
+            "Put them back between the two marks, and make the rest of the "
+            "program fit them."};
     }
-    std::string marked(copy.substr(lineEnd, end - lineEnd));
-    // The blanks that indent "// end given" belong to its line, not to the last given one.
-    const std::size_t indent = marked.find_last_not_of(" \t");
-    if (indent != std::string::npos && marked[indent] == '\n') {
-        marked.erase(indent + 1);
-    }
-    if (squeezed(marked) != squeezed(given)) {
-        return "the lines marked as given have changed.";
-    }
-    return std::nullopt;
+    return GivenWords{
+        "the lines that the task gives are not in your copy. The check needs them "
+        "as they are" +
+            why + " They are:",
+        "Put them in your copy, one after another as they stand (a comment or "
+        "another indentation among them is no change), and make the rest of the "
+        "program fit them."};
 }
 
 std::string missingWords(std::string_view messages, std::string_view needs) {
@@ -304,8 +419,13 @@ std::string missingWords(std::string_view messages, std::string_view needs) {
     while (!stripped.empty() && isSpace(stripped.back())) {
         stripped.remove_suffix(1);
     }
-    return "the task asks for " + std::string(stripped) +
-           "; your copy has none, or not in that form";
+    const std::string asked = "the task asks for " + std::string(stripped);
+    if (const std::string name = undeclaredName(messages); !name.empty() && namedIn(needs, name)) {
+        return asked + "; your copy has no " + name +
+               " that the check's code can see (it must stand outside main, as the program's "
+               "own classes and functions do)";
+    }
+    return asked + "; your copy has none, or not in that form";
 }
 
 std::string crashWords(std::uint32_t code, bool windows) {

@@ -49,13 +49,28 @@ std::string closestOutput(std::string_view written, std::string_view expected,
 // typed".
 std::string typedWords(std::string_view input);
 
-// Code without its comments and empty lines, each run of blanks one blank and none at the ends
-// of lines: a comment added or an editor's reindenting is no change to given lines.
+// The code of a C++ text as the compiler reads it, a line at a time: its comments gone (each a
+// blank, so that one over several lines joins them), each run of blanks one blank and none at
+// the ends, and no empty lines. A string or character literal stands as it is, and a line end
+// within a raw string is part of its line: what a literal holds is never code.
+std::vector<std::string> codeLines(std::string_view code);
+
+// Those lines as one text, a line end between two: a comment added or an editor's reindenting
+// is no change to given lines.
 std::string squeezed(std::string_view code);
 
-// What is wrong with the given lines of `copy` (the sentence the check says), or nothing where
-// they are as `given` has them or the task has none.
-std::optional<std::string> givenProblem(std::string_view copy, std::string_view given);
+// Whether the given lines stand in `copy` by what they are: their code lines as a run of whole
+// code lines of the copy, wherever it is, with the marks around them or without.
+bool givenFound(std::string_view copy, std::string_view given);
+
+// What the check says where they do not (before it shows the given lines, and after): that the
+// lines between the marks have changed where the copy has both, else that the copy lacks them.
+// Nothing where they stand in it, or the task has none.
+struct GivenWords {
+    std::string before;
+    std::string after;
+};
+std::optional<GivenWords> givenProblem(std::string_view copy, std::string_view given);
 
 // The words for a copy that compiles alone but not with the task's drivers: the drivers' own
 // static_assert's ("the task asks for ...") where the compiler's messages hold one, else the

@@ -92,15 +92,10 @@ std::pair<long long, long long> intRange(const Placeholder& spec) {
 
 std::vector<std::string> intBoundaries(const Placeholder& spec) {
     const auto [low, high] = intRange(spec);
-    std::vector<long long> values;
-    if (spec.range) {
-        values = {low, low + 1, 0, high - 1, high};
-    } else {
-        // The extremes, and the edges of the smaller types that a copy might keep it in: a short
-        // and an unsigned short.
-        values = {INT_MIN, INT_MIN + 1LL, -32769, -32768,        -1,     0, 1,
-                  32767,   32768,         65536,  INT_MAX - 1LL, INT_MAX};
-    }
+    // The extremes, 0 and 1 either side, and the edges of the smaller types that a copy might
+    // keep it in, a short and an unsigned short, as far as the range reaches.
+    std::vector<long long> values = {low, low + 1, -32769, -32768, -1,       0,
+                                     1,   32767,   32768,  65536,  high - 1, high};
     for (const std::string& named : spec.named) {
         if (const auto value = wholeNumber(named)) {
             values.insert(values.end(), {*value - 1, *value, *value + 1});

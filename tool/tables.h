@@ -120,7 +120,8 @@ LessonTable tableOf(const std::filesystem::path& root, const std::string& progra
 // The file of a task's drivers, tables/drivers/<program>-<id>.h, where it has one.
 std::optional<std::filesystem::path> driversOf(const std::filesystem::path& root, const Task& task);
 
-// The marks around the given lines in a learner's copy; the check finds them there.
+// The marks around the given lines in a learner's starting copy. They help a learner see the
+// lines; the check finds the lines without them (tool/compare.h's givenFound).
 extern const char* const givenBegin;
 extern const char* const givenEnd;
 

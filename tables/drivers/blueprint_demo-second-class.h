@@ -11,11 +11,16 @@ namespace lessons_check {
 static_assert(std::is_base_of<AbstractBase, SketchDerived>::value &&
                   std::is_convertible<SketchDerived*, AbstractBase*>::value,
               "the task asks for SketchDerived derived publicly from AbstractBase, as "
-              "ConcreteDerived is");
+              "ConcreteDerived is: yours is not (in a `class`, a base is private unless marked "
+              "public)");
 static_assert(!std::is_abstract<SketchDerived>::value,
               "the task asks for SketchDerived to be concrete: it must override showDefinition, "
               "with the same parameters and qualifiers as AbstractBase's, so that objects of it "
               "can be created");
+static_assert(std::is_abstract<SketchDerived>::value ||
+                  std::is_default_constructible<SketchDerived>::value,
+              "the task asks for a SketchDerived made as a ConcreteDerived is, with nothing given: "
+              "yours cannot be");
 
 void show(AbstractBase& blueprint) {
     blueprint.showDefinition();

@@ -14,12 +14,16 @@
 // otherwise it does nothing and the copy runs as it is. The copy is compiled once for its
 // sessions and its drivers alike, and its main needs no renaming.
 //
-// A task's file includes what it uses itself, and may check the form of what the task names with
-// a static_assert whose message begins "the task asks for": where the copy compiles alone but not
+// A task's file includes what it uses itself, and checks the form of what the task names with a
+// static_assert for each form that its drivers rely on, whose message begins "the task asks for"
+// and then says what the copy has instead (": yours ..."): where the copy compiles alone but not
 // with the drivers, the check tells the learner the first such message that failed, or else the
-// task's `needs` words (tables/NAME.toml). For a learner's check the file is included as a system
-// header (see tool/check.cpp), so that a warning about its lines never reaches the learner; the
-// tests include it as it is, and fail on any warning.
+// task's `needs` words (tables/NAME.toml). Each asks what the copy can do, as the drivers use it,
+// not how it is spelt: whether a call compiles, with text as a const char* (which std::string,
+// const std::string&, std::string_view and const char* parameters all accept), rather than what
+// type a function has. For a learner's check the file is included as a system header (see
+// tool/check.cpp), so that a warning about its lines never reaches the learner; the tests include
+// it as it is, and fail on any warning.
 #ifndef LESSONS_TASKS_DRIVER_H
 #define LESSONS_TASKS_DRIVER_H
 

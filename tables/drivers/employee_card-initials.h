@@ -9,25 +9,39 @@
 
 namespace lessons_check {
 
-// Whether a const T has a getInitials() that can be called, and whether what it returns is text:
-// found out without an error where it has none, so that the static_asserts below can say so.
-template <class T, class = void>
+// Whether an `Object` (a const Person&, say) has a getInitials() that can be called, and what it
+// returns: found out without an error where it has none, so that the static_asserts below can
+// say so. A default argument, or a const std::string returned, will do.
+template <class Object, class = void>
 struct Initials {
     static constexpr bool callable = false;
-    static constexpr bool text = false;
+    using Result = void;
 };
-template <class T>
-struct Initials<T, std::void_t<decltype(std::declval<const T&>().getInitials())>> {
+template <class Object>
+struct Initials<Object, std::void_t<decltype(std::declval<Object>().getInitials())>> {
     static constexpr bool callable = true;
-    static constexpr bool text =
-        std::is_convertible<decltype(std::declval<const T&>().getInitials()), std::string>::value;
+    using Result = decltype(std::declval<Object>().getInitials());
 };
+using Asked = Initials<const Person&>;
 
-static_assert(Initials<Person>::callable,
+static_assert(Asked::callable || !Initials<const Employee&>::callable,
+              "the task asks for a getInitials() of Person that a const Person can call, as "
+              "printInfo (a const member function) does: yours is Employee's, so a Person alone "
+              "has none");
+static_assert(Asked::callable || !Initials<Person&>::callable,
+              "the task asks for a getInitials() of Person that a const Person can call, as "
+              "printInfo (a const member function) does: yours is not a const member function");
+static_assert(Asked::callable,
               "the task asks for a getInitials() of Person that a const Person can call, as "
               "printInfo (a const member function) does");
-static_assert(!Initials<Person>::callable || Initials<Person>::text,
-              "the task asks for a getInitials() that returns the initials as a std::string");
+// A pointer to characters would convert to a std::string, but the words name the string itself.
+static_assert(!Asked::callable || !std::is_pointer<std::decay_t<Asked::Result>>::value,
+              "the task asks for a getInitials() that returns the initials as a std::string: "
+              "yours returns a pointer to characters, which converts to a std::string but is not "
+              "one");
+static_assert(!Asked::callable || std::is_same<std::remove_cv_t<Asked::Result>, std::string>::value,
+              "the task asks for a getInitials() that returns the initials as a std::string, by "
+              "value (a new string, as getFullName returns): yours returns another type");
 
 const Driver drivers[] = {
     {"other-names",

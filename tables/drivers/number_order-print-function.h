@@ -1,14 +1,38 @@
 // number_order's task print-function, with arrays the sample does not show: one number, a value
 // repeated, negative numbers, fewer numbers than the array holds, and none at all.
 #include <type_traits>
+#include <utility>
 
 #include "driver.h"
 
 namespace lessons_check {
 
-static_assert(std::is_convertible<decltype(&printNumbers), void (*)(const int*, int)>::value,
-              "the task asks for void printNumbers(const int* items, int itemCount): a pointer "
-              "to const int and an int count, returning nothing");
+// Whether printNumbers can be called with `Items` and an int count, and what it returns: found
+// out without an error where it cannot, so that the static_asserts below can say so. (The call
+// depends on Items, so a copy without any printNumbers is no error here either, only a false.)
+// Any parameters that take such a call will do: a std::size_t count, one more with a default.
+template <typename Items, typename = void>
+struct Print {
+    static constexpr bool callable = false;
+    using Result = void;
+};
+template <typename Items>
+struct Print<Items,
+             std::void_t<decltype(printNumbers(std::declval<Items>(), std::declval<int>()))>> {
+    static constexpr bool callable = true;
+    using Result = decltype(printNumbers(std::declval<Items>(), std::declval<int>()));
+};
+
+static_assert(Print<const int*>::callable || !Print<int*>::callable,
+              "the task asks for void printNumbers(const int* items, int itemCount), a pointer to "
+              "const int: yours takes a pointer to int, so it cannot be handed numbers that are "
+              "const, as the check's are");
+static_assert(Print<const int*>::callable,
+              "the task asks for void printNumbers(const int* items, int itemCount): your copy "
+              "has no printNumbers that takes a pointer to const int and an int count");
+static_assert(!Print<const int*>::callable || std::is_void<Print<const int*>::Result>::value,
+              "the task asks for a printNumbers that returns nothing (void): yours returns a "
+              "value");
 
 const Driver drivers[] = {
     {"one-number",

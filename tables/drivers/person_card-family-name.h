@@ -8,10 +8,15 @@
 
 namespace lessons_check {
 
-static_assert(std::is_constructible<Person, std::string>::value,
-              "the task asks for a constructor of Person that takes a first name only");
-static_assert(std::is_constructible<Person, std::string, std::string>::value,
-              "the task asks for the constructor from a first and a last name to stay");
+// The names come as string literals, or a std::string's c_str(): a const char*, which every
+// parameter that takes text accepts: std::string, const std::string&, std::string_view and
+// const char*.
+static_assert(std::is_constructible<Person, const char*>::value,
+              "the task asks for a constructor of Person that takes a first name only: yours "
+              "cannot be made from one text");
+static_assert(std::is_constructible<Person, const char*, const char*>::value,
+              "the task asks for the constructor from a first and a last name to stay: yours "
+              "cannot be made from two texts any more");
 
 const Driver drivers[] = {
     {"first-names-alone",
@@ -19,7 +24,7 @@ const Driver drivers[] = {
          const std::string first = "Wanjiru";
          const Person amani("Amani");
          const Person oneLetter("O");
-         const Person fromString(first);
+         const Person fromString(first.c_str());
          std::cout << amani.getFullName() << '\n'
                    << oneLetter.getFullName() << '\n'
                    << fromString.getFullName() << '\n';

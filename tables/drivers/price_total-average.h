@@ -1,14 +1,38 @@
 // price_total's task average, with prices the sample does not show: an average that is not a
 // whole number, one price, and no prices at all, each written in the stream's default format.
 #include <type_traits>
+#include <utility>
 
 #include "driver.h"
 
 namespace lessons_check {
 
-static_assert(std::is_convertible<decltype(&getAverage), double (*)(double*, int)>::value,
-              "the task asks for double getAverage(double* items, int itemCount): a pointer to "
-              "double and an int count, as getTotal takes, returning a double");
+// Whether getAverage can be called with `Items` and an int count, and what it returns: found out
+// without an error where it cannot, so that the static_asserts below can say so. (The call
+// depends on Items, so a copy without any getAverage is no error here either, only a false.)
+// Any parameters that take such a call will do: const double* items, an unsigned count, one
+// more with a default.
+template <typename Items, typename = void>
+struct Average {
+    static constexpr bool callable = false;
+    using Result = void;
+};
+template <typename Items>
+struct Average<Items,
+               std::void_t<decltype(getAverage(std::declval<Items>(), std::declval<int>()))>> {
+    static constexpr bool callable = true;
+    using Result = decltype(getAverage(std::declval<Items>(), std::declval<int>()));
+};
+
+static_assert(Average<double*>::callable || !Average<double>::callable,
+              "the task asks for double getAverage(double* items, int itemCount), which is handed "
+              "the prices themselves: yours takes a number, the total say, where the check hands "
+              "it a pointer to the first price");
+static_assert(Average<double*>::callable,
+              "the task asks for double getAverage(double* items, int itemCount): your copy has "
+              "no getAverage that takes a pointer to double and an int count");
+static_assert(!Average<double*>::callable || std::is_same<Average<double*>::Result, double>::value,
+              "the task asks for a getAverage that returns a double: yours returns another type");
 
 const Driver drivers[] = {
     {"other-prices",

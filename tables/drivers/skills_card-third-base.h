@@ -1,6 +1,7 @@
-// skills_card's task third-base, with tools the sample does not show: a class derived from
-// ZorimbaTech gives each base's member another tool, so onyeshaKazi writes them only if its
-// third line reads Writing's writingTool rather than "Markdown" typed into the line.
+// skills_card's task third-base, with tools the sample does not show: each base's member gets
+// another tool, so onyeshaKazi writes them only if its third line reads Writing's writingTool
+// rather than "Markdown" typed into the line.
+#include <iostream>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -11,7 +12,8 @@ namespace lessons_check {
 
 static_assert(std::is_base_of<Writing, ZorimbaTech>::value &&
                   std::is_convertible<ZorimbaTech*, Writing*>::value,
-              "the task asks for a public base class Writing of ZorimbaTech");
+              "the task asks for a public base class Writing of ZorimbaTech: yours is none, or "
+              "not public (in a `class`, a base is private unless marked public)");
 
 // The bases are built in the order they are listed. C++17 has no way to ask for that order,
 // but where ZorimbaTech is an aggregate (public bases, no constructor or data of its own), as
@@ -28,34 +30,60 @@ static_assert(!std::is_base_of<Writing, ZorimbaTech>::value ||
               "the task asks for Writing after Graphics among ZorimbaTech's bases: Coding, "
               "Graphics, Writing");
 
-// writingTool is reachable from a class derived from ZorimbaTech, as the other tools are, but not
-// from outside: a name that the expression below cannot reach is no error, only a false.
+// writingTool is reachable from a class derived from Writing, as the other tools are from theirs,
+// but not from outside: a name that the expression below cannot reach is no error, only a false.
 template <typename T, typename = void>
 struct ToolInSight : std::false_type {};
 template <typename T>
 struct ToolInSight<T, std::void_t<decltype(std::declval<T&>().writingTool)>> : std::true_type {};
 static_assert(!ToolInSight<ZorimbaTech>::value,
-              "the task asks for writingTool protected, as codingTool and graphicsTool are");
+              "the task asks for writingTool protected, as codingTool and graphicsTool are: yours "
+              "is public");
 
-// Each member is named through its base, so a member of ZorimbaTech's own that hid one of
-// them would not be the one that is changed.
-struct OtherTools : ZorimbaTech {
-    // The type of a pointer to a member names the class that declares it.
-    static_assert(std::is_same<decltype(&OtherTools::writingTool), std::string Writing::*>::value,
-                  "the task asks for a std::string writingTool declared in Writing");
-
-    OtherTools(std::string coding, std::string graphics, std::string writing) {
-        Coding::codingTool = std::move(coding);
-        Graphics::graphicsTool = std::move(graphics);
-        Writing::writingTool = std::move(writing);
-    }
+// A protected member is out of reach of the code outside its class, but a class derived from the
+// one that declares it may take its address: a pointer to a member of Writing, which then reaches
+// that member in any object that has a Writing in it, a ZorimbaTech too. So the check reaches
+// each tool without deriving from ZorimbaTech, which a copy may make final; and each is named
+// through its base, so a member of ZorimbaTech's own that hid one would not be the one reached.
+struct CodingTool : Coding {
+    static auto member() { return &CodingTool::codingTool; }
 };
+struct GraphicsTool : Graphics {
+    static auto member() { return &GraphicsTool::graphicsTool; }
+};
+struct WritingTool : Writing {
+    static auto member() { return &WritingTool::writingTool; }
+};
+
+// The type of a pointer to a member names the class that declares it.
+using ToolPointer = decltype(WritingTool::member());
+static_assert(std::is_same<ToolPointer, std::string Writing::*>::value ||
+                  std::is_same<ToolPointer, const std::string Writing::*>::value,
+              "the task asks for a std::string writingTool declared in Writing: yours is of "
+              "another type");
+
+// Gives the tool that `member` points to in `tech` another value, `tool`. A const one cannot be
+// given any, and needs none, since nothing can change it: it keeps its own, and the check says
+// so on a line of its own. For writingTool, the task's own, the session lists that output as
+// passing too.
+template <typename Member>
+void give(ZorimbaTech& tech, Member member, const char* name, const char* tool) {
+    auto& held = tech.*member;
+    if constexpr (std::is_const<std::remove_reference_t<decltype(held)>>::value) {
+        std::cout << "(" << name << " is const, so it keeps " << held << ")\n";
+    } else {
+        held = tool;
+    }
+}
 
 const Driver drivers[] = {
     {"other-tools",
      [] {
-         OtherTools tools("Rust", "GIMP", "LaTeX");
-         tools.onyeshaKazi();
+         ZorimbaTech tech;
+         give(tech, CodingTool::member(), "codingTool", "Rust");
+         give(tech, GraphicsTool::member(), "graphicsTool", "GIMP");
+         give(tech, WritingTool::member(), "writingTool", "LaTeX");
+         tech.onyeshaKazi();
      }},
 };
 

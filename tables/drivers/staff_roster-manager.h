@@ -10,10 +10,22 @@
 
 namespace lessons_check {
 
+static_assert(std::is_base_of<Employee, Manager>::value || !std::is_base_of<Person, Manager>::value,
+              "the task asks for a class Manager derived from Employee, an Employee who leads a "
+              "team: yours derives from Person directly, beside Employee rather than from it");
 static_assert(std::is_base_of<Employee, Manager>::value,
-              "the task asks for a class Manager derived from Employee");
-static_assert(std::is_constructible<Manager, std::string, std::string, std::string, int>::value,
-              "the task asks for a Manager made as Manager(first, last, department, team size)");
+              "the task asks for a class Manager derived from Employee: yours is not");
+// Public, as Employee derives from Person: only then is a Manager a Person to printPeople.
+static_assert(!std::is_base_of<Employee, Manager>::value ||
+                  std::is_convertible<Manager*, Employee*>::value,
+              "the task asks for a class Manager derived from Employee publicly (class Manager : "
+              "public Employee): yours is not (in a `class`, a base is private unless marked "
+              "public), so to the code outside it a Manager is no Person");
+// The texts come as string literals, which every parameter that takes text accepts:
+// std::string, const std::string&, std::string_view and const char*.
+static_assert(std::is_constructible<Manager, const char*, const char*, const char*, int>::value,
+              "the task asks for a Manager made as Manager(first, last, department, team size), "
+              "three texts and an int: yours cannot be made so");
 
 const Driver drivers[] = {
     {"another-team",

@@ -169,33 +169,81 @@ TEST(ToolCompare, SqueezesCommentsAndBlanksOutOfCode) {
         {"  int a = 1;  // one\n\n\tint b;\r\n", "int a = 1;\nint b;"},
         {"f(/* x */ 1);\n/* a\n * b */\ng();", "f( 1);\ng();"},
         {"a /* never ends\nb", "a /* never ends\nb"},
-        // Block comments go first: a "/*" within a line comment still hides all up to "*/".
-        {"// a /* b\nc */ d", ""},
+        // As the compiler reads it: a "/*" within a line comment opens nothing.
+        {"// a /* b\nc */ d", "c */ d"},
         {"\n \n x  \n", "x"},
+        // What a literal holds is no comment and keeps its blanks; a raw string's line ends
+        // stay within its line, and 1'000 opens no character literal.
+        {"s = \"a//b  c\"; // d", "s = \"a//b  c\";"},
+        {"c = '/'; t = \"\\\"/*\"; // e", "c = '/'; t = \"\\\"/*\";"},
+        {"r = R\"x(\n  one // )\"\n)x\";  n = 1'000; // f",
+         "r = R\"x(\n  one // )\"\n)x\"; n = 1'000;"},
+        {"u8\"a  b\" L'c'", "u8\"a  b\" L'c'"},
     };
     for (const Case& one : cases) {
         EXPECT_EQ(lessons::squeezed(one.code), one.squeezed) << one.code;
     }
 }
 
-TEST(ToolCompare, FindsGivenLinesChangedOrTheirMarksGone) {
+TEST(ToolCompare, FindsGivenLinesByWhatTheyAreWithTheirMarksOrWithout) {
     const std::string given = "    show(a);\n    show(b);\n";
-    const auto copy = [](const std::string& between) {
-        return "int main() {\n    // given: ./run --make checks that these lines stay as they "
-               "are\n" +
-               between + "    // end given\n}\n";
+    const std::string begin =
+        "    // given: ./run --make checks that these lines stay as they are\n";
+    const std::string end = "    // end given\n";
+    struct Case {
+        const char* what;
+        std::string copy;
+        bool found;
     };
-    const std::string gone =
-        "the comments that mark the given lines (\"// given:\" and \"// "
-        "end given\") are gone, so the check cannot find them.";
-    EXPECT_EQ(lessons::givenProblem(copy(given), given), std::nullopt);
-    EXPECT_EQ(lessons::givenProblem(copy("  show(a);  // mine\n\n show(b);\n"), given),
-              std::nullopt);
-    EXPECT_EQ(lessons::givenProblem(copy("    show(b);\n"), given),
-              "the lines marked as given have changed.");
-    EXPECT_EQ(lessons::givenProblem("int main() {\n" + given + "}\n", given), gone);
-    EXPECT_EQ(lessons::givenProblem("// end given\n// given:\n" + given, given), gone);
+    const Case cases[] = {
+        {"marks kept", "int main() {\n" + begin + given + end + "}\n", true},
+        {"marks gone", "int main() {\n" + given + "}\n", true},
+        {"indentation changed, a comment and an empty line among them",
+         "int main() {\nshow(a);  // mine\n\n\t\tshow(b);\n}\n", true},
+        // A blank within a line is kept, as squeezed keeps it.
+        {"a blank added within a line", "int main() {\n    show(a);\n    show( b);\n}\n", false},
+        {"indentation changed", "int main() {\n" + begin + "show(a);\n\t\tshow(b); /* b */\n" + end,
+         true},
+        {"one given line changed", "int main() {\n" + begin + "    show(a);\n    show(c);\n" + end,
+         false},
+        {"a line between them", "int main() {\n    show(a);\n    show(x);\n    show(b);\n}\n",
+         false},
+        {"moved inside a block comment", "int main() {\n/*\n" + given + "*/\n}\n", false},
+        {"moved inside line comments", "int main() {\n//    show(a);\n//    show(b);\n}\n", false},
+        {"inside a raw string", "const char* s = R\"(\n" + given + ")\";\n", false},
+        {"part of a longer line", "int main() {\n    show(a);\n    show(b); show(c);\n}\n", false},
+        {"twice, the first changed",
+         "void f() {\n    show(a);\n    show(z);\n}\nint main() {\n" + given + "}\n", true},
+        {"twice", "int main() {\n" + given + given + "}\n", true},
+        {"marks the wrong way round, lines kept", end + given + begin, true},
+    };
+    for (const Case& one : cases) {
+        EXPECT_EQ(lessons::givenFound(one.copy, given), one.found) << one.what << ":\n" << one.copy;
+    }
+}
+
+TEST(ToolCompare, SaysWhetherTheMarkedLinesChangedOrTheCopyLacksThem) {
+    const std::string given = "    show(a);\n";
+    EXPECT_EQ(lessons::givenProblem("int main() {\n" + given + "}\n", given), std::nullopt);
     EXPECT_EQ(lessons::givenProblem("anything", ""), std::nullopt);  // a task without any
+    const auto marked = lessons::givenProblem(
+        "    // given: ./run --make checks ...\n    show(b);\n    // end given\n", given);
+    ASSERT_TRUE(marked);
+    EXPECT_EQ(marked->before,
+              "the lines marked as given have changed. The check needs them as they were: they "
+              "use what the task is about, and the program must reach its output through them. "
+              "They were:");
+    EXPECT_EQ(marked->after,
+              "Put them back between the two marks, and make the rest of the program fit them.");
+    // One mark alone, or none: nothing is marked.
+    for (const std::string copy : {"    show(b);\n", "    // end given\n    show(b);\n"}) {
+        const auto lacking = lessons::givenProblem(copy, given);
+        ASSERT_TRUE(lacking) << copy;
+        EXPECT_EQ(lacking->before.rfind("the lines that the task gives are not in your copy.", 0),
+                  0U)
+            << copy;
+        EXPECT_EQ(lacking->after.rfind("Put them in your copy, one after another", 0), 0U) << copy;
+    }
 }
 
 TEST(ToolCompare, NamesWhatACopyLacksInTheDriversWordsOrTheTasks) {
@@ -212,6 +260,32 @@ TEST(ToolCompare, NamesWhatACopyLacksInTheDriversWordsOrTheTasks) {
                                     "requirement 'x' \"the task asks for ngombe protected\"\n",
                                     needs),
               "the task asks for ngombe protected");
+    // Where the first error says that a name of the task's is declared nowhere the drivers can
+    // see, the words say so, as GCC and Clang put it; a name the task does not name is left be.
+    const std::string none =
+        "the task asks for a class `Manager` derived from `Employee`; your copy has no Manager "
+        "that the check's code can see (it must stand outside main, as the program's own classes "
+        "and functions do)";
+    for (const char* messages : {
+             "a.h:11:41: error: 'Manager' was not declared in this scope; did you mean 'Manger'?\n",
+             "a.h:11:41: error: 'Manager' does not name a type\n",
+             "a.h:11:41: error: use of undeclared identifier 'Manager'\n"
+             "a.h:12:1: error: static_assert failed due to requirement 'x'\n",
+             "a.h:20:5: error: unknown type name 'Manager'\n",
+         }) {
+        EXPECT_EQ(lessons::missingWords(messages, needs), none) << messages;
+    }
+    for (const char* messages : {
+             "a.h:11:41: error: 'Boss' was not declared in this scope\n",
+             "a.h:11:41: error: 'Managers' was not declared in this scope\n",
+             "a.h:3:1: error: no member named 'x'\na.h:11:41: error: 'Manager' was not declared\n",
+         }) {
+        EXPECT_EQ(
+            lessons::missingWords(messages, needs),
+            "the task asks for a class `Manager` derived from `Employee`; your copy has none, "
+            "or not in that form")
+            << messages;
+    }
 }
 
 TEST(ToolCompare, TellsASanitizersReportFromALeaksAndFromNone) {
