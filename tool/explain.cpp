@@ -401,7 +401,7 @@ SourceReader sourcesIn(const fs::path& folder) {
         if (!in) {
             throw NoSuchPlace("cannot read " + utf8(path));
         }
-        return std::string(std::istreambuf_iterator<char>(in), {});
+        return readAll(in);
     };
 }
 

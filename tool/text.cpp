@@ -3,10 +3,10 @@
 #include "tool/paths.h"
 #include "tool/say.h"
 
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <fstream>
-#include <iterator>
 
 #ifdef _WIN32
 #ifndef NOMINMAX
@@ -130,9 +130,18 @@ std::optional<std::string> readTextIfThere(const fs::path& file) {
     if (!in) {
         fail("read", file, lastError());
     }
-    std::string text(std::istreambuf_iterator<char>(in), {});
+    std::string text = readAll(in);
     if (in.bad()) {
         fail("read", file, lastError());
+    }
+    return text;
+}
+
+std::string readAll(std::istream& in) {
+    std::string text;
+    std::array<char, 1 << 16> block{};
+    while (in.read(block.data(), static_cast<std::streamsize>(block.size())) || in.gcount() > 0) {
+        text.append(block.data(), static_cast<std::size_t>(in.gcount()));
     }
     return text;
 }

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <istream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,6 +28,11 @@ std::vector<std::string_view> linesWithEnds(std::string&& text) = delete;
 
 // What went wrong with a file, and what to do, in words: "the disk is full; make room on it".
 std::string troubleWith(const std::error_code& error);
+
+// All that a stream holds from where it stands, read in blocks: a read that fails (a disk's
+// error, a file of /proc whose process has ended meanwhile) leaves the stream bad, which the
+// caller can tell, where a read through std::istreambuf_iterator throws with libstdc++.
+std::string readAll(std::istream& in);
 
 // The whole file, byte for byte. Throws a Failure ("cannot read FILE: why; what to do").
 std::string readText(const std::filesystem::path& file);

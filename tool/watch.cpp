@@ -4,11 +4,11 @@
 #include <exception>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <string_view>
 #include <thread>
 
 #include "tool/say.h"
+#include "tool/text.h"
 
 namespace lessons {
 
@@ -26,7 +26,7 @@ FileState fileState(const fs::path& file) {
         return state;
     }
     state.exists = true;
-    state.contents.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    state.contents = readAll(in);
     state.size = state.contents.size();
     return state;
 }
