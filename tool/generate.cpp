@@ -542,7 +542,8 @@ void collectShrinkings(const Drawn& node, const Generated& entry,
     if (node.kind == Drawn::Kind::repeat && node.parts.size() > node.least) {
         const std::size_t extra = node.parts.size() - node.least;
         for (std::size_t chunk = extra; chunk > 0; chunk /= 2) {
-            for (std::size_t from = node.least; from + chunk <= node.parts.size(); from += chunk) {
+            // From anywhere, not only past the fewest: any of them may be the one that fails.
+            for (std::size_t from = 0; from + chunk <= node.parts.size(); from += chunk) {
                 Drawn fewer = node;
                 fewer.parts.erase(fewer.parts.begin() + static_cast<std::ptrdiff_t>(from),
                                   fewer.parts.begin() + static_cast<std::ptrdiff_t>(from + chunk));

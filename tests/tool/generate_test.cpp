@@ -225,6 +225,20 @@ TEST(ToolGenerate, MakesAFailingSampleAsSmallAsItGoes) {
     }
 }
 
+// A repetition keeps its fewest, but any of them: the one that fails, wherever it stood.
+TEST(ToolGenerate, KeepsTheFailingOneOfARepetitionsFewest) {
+    const Generated lines = entry("{line 1..20}", {{"line", {"{int}\n"}}});
+    const auto fails = [](const std::string& text) {
+        return ("\n" + text).find("\n2147483647\n") != std::string::npos;
+    };
+    for (std::uint32_t seed = 1; seed <= 20; ++seed) {
+        Generator generator(seed);
+        const Sample sample = generator.draw(lines);
+        ASSERT_TRUE(fails(sample.text())) << "seed " << seed << ": the first sample passes";
+        EXPECT_EQ(smallest(lines, sample, fails), "2147483647\n") << "seed " << seed;
+    }
+}
+
 TEST(ToolGenerate, EndsTheInputBeforeEachReadInTurn) {
     Generated both = entry("{int}\n{int}\n");
     both.cut = true;
