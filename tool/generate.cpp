@@ -544,7 +544,8 @@ void collectShrinkings(const Drawn& node, const Generated& entry,
     if (node.kind == Drawn::Kind::repeat && node.parts.size() > node.least) {
         const std::size_t extra = node.parts.size() - node.least;
         for (std::size_t chunk = extra; chunk > 0; chunk /= 2) {
-            for (std::size_t from = node.least; from + chunk <= node.parts.size(); from += chunk) {
+            // From anywhere, not only past the fewest: any of them may be the one that fails.
+            for (std::size_t from = 0; from + chunk <= node.parts.size(); from += chunk) {
                 Drawn fewer = node;
                 fewer.parts.erase(fewer.parts.begin() + static_cast<std::ptrdiff_t>(from),
                                   fewer.parts.begin() + static_cast<std::ptrdiff_t>(from + chunk));
@@ -603,6 +604,14 @@ std::vector<std::string> namedRules(const Generated& entry, std::string_view tex
         }
     }
     return names;
+}
+
+// The key under which the generator keeps what a rule of the entry, or a repetition of it, has
+// still to draw. A rule is its entry's own, so two entries of a task with a rule of the same name
+// keep apart; a kind of value is not, and its boundaries are shared out among all the sessions of
+// a check.
+std::string ruleKey(const Generated& entry, const std::string& what) {
+    return what + " of " + entry.name;
 }
 
 // The counts of a repetition that are drawn before any at random: the most, the fewest, one more.
@@ -892,8 +901,8 @@ Drawn Generator::drawPlaceholder(const Generated& entry, const std::string& writ
         one.spec = spec->name;
         // Each alternative once; then, while some still lead to boundaries not yet drawn, one of
         // those; then any.
-        std::size_t index = next("rule " + spec->name, alternatives.size());
-        if (index == alternatives.size()) {
+        std::size_t index = next(ruleKey(entry, "rule " + spec->name), alternatives.size());
+        if (index >= alternatives.size()) {
             std::vector<std::size_t> ahead;
             for (std::size_t i = 0; i < alternatives.size(); ++i) {
                 if (pending(entry, alternatives[i], depth + 1)) {
@@ -914,7 +923,7 @@ Drawn Generator::drawPlaceholder(const Generated& entry, const std::string& writ
     // The most first, so that the first session meets every boundary; then the fewest and one
     // more; then any number between.
     const std::vector<std::size_t> counts = countsFirst(least, most);
-    std::size_t& turn = drawnFrom_["count " + written];
+    std::size_t& turn = drawnFrom_[ruleKey(entry, "count " + written)];
     const std::size_t index = turn < counts.size() ? turn++ : counts.size();
     const std::size_t count = index < counts.size()
                                   ? counts[index]
@@ -959,7 +968,7 @@ bool Generator::pending(const Generated& entry, std::string_view text, std::size
             continue;
         }
         if (spec->range) {
-            const auto turn = drawnFrom_.find("count " + part.text);
+            const auto turn = drawnFrom_.find(ruleKey(entry, "count " + part.text));
             const std::size_t counts = countsFirst(static_cast<std::size_t>(spec->range->first),
                                                    static_cast<std::size_t>(spec->range->second))
                                            .size();
@@ -967,7 +976,7 @@ bool Generator::pending(const Generated& entry, std::string_view text, std::size
                 return true;
             }
         }
-        if (aheadOf("rule " + spec->name)) {
+        if (aheadOf(ruleKey(entry, "rule " + spec->name))) {
             return true;
         }
         for (const std::string& alternative : *alternatives) {
@@ -983,7 +992,7 @@ std::vector<std::string> Generator::undrawn(const Generated& entry) const {
     std::vector<std::string> out;
     std::vector<std::string> templates = {entry.input};
     for (const auto& [rule, alternatives] : entry.rules) {
-        const auto found = ahead_.find("rule " + rule);
+        const auto found = ahead_.find(ruleKey(entry, "rule " + rule));
         const std::size_t left = found == ahead_.end() ? alternatives.size() : found->second.size();
         if (left > 0) {
             out.push_back("rule " + rule + ": " + std::to_string(left) + " of its " +
@@ -1010,7 +1019,7 @@ std::vector<std::string> Generator::undrawn(const Generated& entry) const {
                     }
                 }
             } else if (spec->range) {
-                const auto turn = drawnFrom_.find("count " + part.text);
+                const auto turn = drawnFrom_.find(ruleKey(entry, "count " + part.text));
                 const std::size_t counts =
                     countsFirst(static_cast<std::size_t>(spec->range->first),
                                 static_cast<std::size_t>(spec->range->second))
@@ -1029,17 +1038,22 @@ std::vector<std::string> Generator::undrawn(const Generated& entry) const {
 Sample Generator::draw(const Generated& entry) {
     // Enough for hundreds of cases in one session; past it, repetitions stop at their fewest.
     budget_ = 5000;
+    // Every other session ends early, and what would come after its end is never typed: so it
+    // draws from a copy of what is still to be drawn, which the session after it draws again,
+    // whole, and the end of input costs no boundary.
+    const bool cut = entry.cut && drawnFrom_["cut " + entry.name]++ % 2 == 1;
+    const auto ahead = cut ? ahead_ : decltype(ahead_){};
+    const auto drawnFrom = cut ? drawnFrom_ : decltype(drawnFrom_){};
     Sample sample;
     sample.drawn.kind = Drawn::Kind::choice;
     sample.drawn.parts = drawTemplate(entry, entry.input, 0);
-    if (entry.cut) {
-        // Every other session ends early: before each read in turn, then before one at random.
-        const std::size_t turn = drawnFrom_["cut " + entry.name]++;
-        if (turn % 2 == 1) {
-            const std::size_t reads = readStarts(sample.drawn).size();
-            const std::size_t index = next("cut " + entry.name, reads);
-            sample.cut = index < reads ? index : static_cast<std::size_t>(below(reads));
-        }
+    if (cut) {
+        ahead_ = ahead;
+        drawnFrom_ = drawnFrom;
+        // Before each read in turn, then before one at random.
+        const std::size_t reads = readStarts(sample.drawn).size();
+        const std::size_t index = next("cut " + entry.name, reads);
+        sample.cut = index < reads ? index : static_cast<std::size_t>(below(reads));
     }
     return sample;
 }

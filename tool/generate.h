@@ -32,8 +32,10 @@ struct Generated {
     std::string name;    // the sessions' name, as a check tells it
     std::string driver;  // one of the task's drivers, which reads the data; empty: the copy's main
     int runs = 1;        // sessions of it in each check
-    bool cut = false;    // whether input may end early: every other session ends before a read
-    std::string input;   // the template of the data: text with {placeholders}
+    // Whether input may end early: every other session ends before a read, with the data that
+    // the session after it then draws again, whole, so that a cut loses no boundary.
+    bool cut = false;
+    std::string input;  // the template of the data: text with {placeholders}
     // The rules that the placeholders name: each a list of alternatives, chosen among at random.
     std::vector<std::pair<std::string, std::vector<std::string>>> rules;
     int line = 0;

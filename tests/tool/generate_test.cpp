@@ -225,6 +225,20 @@ TEST(ToolGenerate, MakesAFailingSampleAsSmallAsItGoes) {
     }
 }
 
+// A repetition keeps its fewest, but any of them: the one that fails, wherever it stood.
+TEST(ToolGenerate, KeepsTheFailingOneOfARepetitionsFewest) {
+    const Generated lines = entry("{line 1..20}", {{"line", {"{int}\n"}}});
+    const auto fails = [](const std::string& text) {
+        return ("\n" + text).find("\n2147483647\n") != std::string::npos;
+    };
+    for (std::uint32_t seed = 1; seed <= 20; ++seed) {
+        Generator generator(seed);
+        const Sample sample = generator.draw(lines);
+        ASSERT_TRUE(fails(sample.text())) << "seed " << seed << ": the first sample passes";
+        EXPECT_EQ(smallest(lines, sample, fails), "2147483647\n") << "seed " << seed;
+    }
+}
+
 TEST(ToolGenerate, EndsTheInputBeforeEachReadInTurn) {
     Generated both = entry("{int}\n{int}\n");
     both.cut = true;
@@ -241,6 +255,48 @@ TEST(ToolGenerate, EndsTheInputBeforeEachReadInTurn) {
         }
     }
     EXPECT_EQ(lines, (std::set<std::size_t>{0, 1})) << "before the first read and the second";
+}
+
+// A session that ends early never types what comes after its end: the session after it draws
+// the same again, whole, so that the check still meets every boundary.
+TEST(ToolGenerate, LosesNoBoundaryToTheEndOfInput) {
+    Generated one = entry("{int}\n");
+    one.cut = true;
+    one.runs = 24;
+    for (std::uint32_t seed = 1; seed <= 20; ++seed) {
+        Generator generator(seed);
+        std::set<std::string> typed;
+        for (int run = 0; run < one.runs; ++run) {
+            const Sample sample = generator.draw(one);
+            if (!sample.cut) {
+                typed.insert(sample.text());
+            }
+        }
+        EXPECT_EQ(generator.undrawn(one), std::vector<std::string>{}) << "seed " << seed;
+        for (const char* value :
+             {"-2147483648\n", "-2147483647\n", "-32769\n", "-32768\n", "-1\n", "0\n", "1\n",
+              "32767\n", "32768\n", "65536\n", "2147483646\n", "2147483647\n"}) {
+            EXPECT_EQ(typed.count(value), 1U) << "seed " << seed << ": " << value;
+        }
+    }
+}
+
+// A rule is its entry's own: two entries of a task with a rule of the same name each draw every
+// alternative of their own, whichever is drawn first.
+TEST(ToolGenerate, KeepsTheRulesOfEachEntryApart) {
+    Generated digits = entry("{x}\n", {{"x", {"1", "2", "3"}}});
+    digits.name = "digits";
+    Generated letters = entry("{x}\n", {{"x", {"P", "Q"}}}, 2);
+    letters.name = "letters";
+    for (std::uint32_t seed = 1; seed <= 20; ++seed) {
+        Generator generator(seed);
+        generator.draw(digits);
+        const std::set<std::string> drawn = {generator.draw(letters).text(),
+                                             generator.draw(letters).text()};
+        EXPECT_EQ(drawn, (std::set<std::string>{"P\n", "Q\n"})) << "seed " << seed;
+        EXPECT_EQ(generator.undrawn(letters), std::vector<std::string>{}) << "seed " << seed;
+        EXPECT_NE(generator.undrawn(digits), std::vector<std::string>{}) << "seed " << seed;
+    }
 }
 
 TEST(ToolGenerate, TellsWhatIsWrongWithAGrammar) {
