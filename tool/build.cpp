@@ -388,7 +388,7 @@ std::vector<std::string> compileCommand(const Recipe& recipe, Flavour flavour,
                                         const std::vector<std::string>& extra) {
     std::vector<std::string> options;
     if (flavour == Flavour::checked) {
-        for (const char* setting : {"sanitize", "wipe"}) {
+        for (const char* setting : {"sanitize", "fill", "wipe"}) {
             const std::vector<std::string> more = recipe.words(setting);
             options.insert(options.end(), more.begin(), more.end());
         }

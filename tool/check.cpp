@@ -5,6 +5,7 @@
 #include "tool/text.h"
 #include "tool/visible.h"
 
+#include <cstdio>
 #include <iterator>
 
 namespace lessons {
@@ -18,6 +19,7 @@ const std::pair<Verdict, const char*> verdictWords[] = {
     {Verdict::lineTooMany, "line-too-many"},
     {Verdict::blankOrLineEnd, "blank-or-line-end"},
     {Verdict::lineDifferent, "line-different"},
+    {Verdict::neverSet, "never-set"},
     {Verdict::status, "status"},
     {Verdict::crashed, "crashed"},
     {Verdict::sanitizer, "sanitizer"},
@@ -130,11 +132,15 @@ Outcome runSession(const CheckInput& input, const fs::path& program, const Sessi
     command.limits.processor = input.processor;
     command.outputCap = tooMuch - 1;  // stopped once it has written tooMuch bytes
     command.environment = {
-        // LeakSanitizer is left at each system's default: on for Linux, off for macOS.
-        {"ASAN_OPTIONS", "print_legend=0:abort_on_error=0"},
         // A leak is told by its report, not by the status: with a status of its own,
         // LeakSanitizer ends the program before libc++ has written what std::cout still holds.
         {"LSAN_OPTIONS", "exitcode=0"},
+        // LeakSanitizer is left at each system's default: on for Linux, off for macOS. What
+        // memory made with new holds until the program sets it is as fill.h knows it: the
+        // default byte, stated, and more of each block than the default 4096 bytes.
+        {"ASAN_OPTIONS",
+         "print_legend=0:abort_on_error=0:malloc_fill_byte=" + std::to_string(sanitizerFillByte) +
+             ":max_malloc_fill_size=" + std::to_string(sanitizerFillSize)},
         {"UBSAN_OPTIONS", "print_stacktrace=1"},
         {"LESSONS_DRIVER",
          session.driver.empty() ? std::nullopt : std::optional<std::string>(session.driver)},
@@ -159,6 +165,54 @@ View missingView(const CheckInput& input, const std::string& withDrivers) {
             {true, "--full shows the compiler's messages on your copy with the check's code."});
     }
     return view;
+}
+
+// "line 12", "lines 12 and 16", "lines 12, 16 and 20".
+std::string linesInWords(const std::vector<long>& lines) {
+    std::string words = lines.size() == 1 ? "line " : "lines ";
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        words += (i == 0 ? "" : i + 1 == lines.size() ? " and " : ", ") + std::to_string(lines[i]);
+    }
+    return words;
+}
+
+// What a number that is a fill most likely means, where to look, and where the compiler warned.
+std::string neverSetWords(const NeverSet& unset, const std::vector<long>& warned) {
+    char byte[8];
+    std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned>(unset.byte));
+    std::string words = "a value never set, most likely: line " + std::to_string(unset.line) +
+                        " holds " + unset.number;
+    if (unset.beyond != 0) {
+        const long long by = unset.beyond < 0 ? -unset.beyond : unset.beyond;
+        words += ", which is " + std::to_string(by) + (unset.beyond < 0 ? " less" : " more") +
+                 " than " + unset.pattern;
+    }
+    words += ",";
+    if (unset.made) {
+        words += " the value that " + unset.type +
+                 " in memory made with new holds in the check's build until the program sets "
+                 "it: AddressSanitizer fills such memory with the byte " +
+                 byte +
+                 ". So look for a member that a constructor leaves without a value, in an "
+                 "object made with new.";
+    } else {
+        words += " the value that " + unset.type +
+                 " holds in the check's build until the program sets it: the build fills each "
+                 "local variable, and each member of a local object, that is given no value "
+                 "with the byte " +
+                 byte +
+                 ". So look for a variable declared without a value (int count; where "
+                 "int count = 0; was meant) and then read or counted from, or for a member that "
+                 "a constructor leaves without one.";
+    }
+    words +=
+        " Reading a value that was never set is undefined behaviour: in another build it may "
+        "read as 0, or as anything.";
+    if (!warned.empty()) {
+        words += " The compiler warned of a value read before it is set at " +
+                 linesInWords(warned) + " of your copy (its words stand above).";
+    }
+    return words;
 }
 
 }  // namespace
@@ -301,6 +355,10 @@ Judged judgeSession(const Session& session, std::size_t number, const Outcome& o
         judged.verdict = verdictNamed(compared.kind).value_or(Verdict::lineDifferent);
         view = {heading};
         append(compared.view);
+        if (const std::optional<NeverSet> unset = neverSetIn(expected, written, judging.fills)) {
+            judged.verdict = Verdict::neverSet;
+            view.push_back({true, neverSetWords(*unset, judging.unsetWarnings)});
+        }
     } else if (leakReported(errors)) {
         // Found as the program ended, after all its output: memory that nothing points to any
         // more, and that was never given back.
@@ -365,6 +423,9 @@ CheckResult checkCopy(const CheckInput& input) {
     judging.seconds = std::to_string(input.timeout.count());
     judging.full = input.full;
     judging.copyName = utf8(pathOf(input.copyName).filename());
+    judging.fills = fillsOf(input.recipe.word("compiler"), !input.recipe.words("fill").empty(),
+                            !input.recipe.words("sanitize").empty());
+    judging.unsetWarnings = unsetWarnings(result.compiled.messages, input.copyName);
 #ifdef _WIN32
     judging.windows = true;
 #endif

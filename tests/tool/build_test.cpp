@@ -111,6 +111,7 @@ TEST(ToolBuild, FillsTheCommandOfEachFlavour) {
                                    "optimise\t-O3\t-DNDEBUG\n"
                                    "no-warnings\t-w\n"
                                    "sanitize\t-fsanitize=address\n"
+                                   "fill\t-ftrivial-auto-var-init=pattern\n"
                                    "wipe\t-Wl,--wrap=main\twipe.cpp\n"};
     struct Case {
         lessons::Flavour flavour;
@@ -120,8 +121,8 @@ TEST(ToolBuild, FillsTheCommandOfEachFlavour) {
         {lessons::Flavour::program, {"c++", "-O3", "-x", "a.cpp", "-o", "a", "-static"}},
         {lessons::Flavour::debug, {"c++", "-g", "-x", "a.cpp", "-o", "a"}},
         {lessons::Flavour::checked,
-         {"c++", "-g", "-fsanitize=address", "-Wl,--wrap=main", "wipe.cpp", "-x", "a.cpp", "-o",
-          "a"}},
+         {"c++", "-g", "-fsanitize=address", "-ftrivial-auto-var-init=pattern", "-Wl,--wrap=main",
+          "wipe.cpp", "-x", "a.cpp", "-o", "a"}},
         {lessons::Flavour::unchecked,
          {"c++", "-g", "-w", "-O3", "-DNDEBUG", "-x", "a.cpp", "-o", "a"}},
     };

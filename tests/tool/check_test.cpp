@@ -163,6 +163,60 @@ TEST(ToolCheck, AcceptsAnotherOutputThatPassesAndComparesWithTheClosest) {
     EXPECT_EQ(judged.view.at(3).text, "  expected: \"you\xC2\xB7lose\\n\"");
 }
 
+// An output that differs where it holds what the build fills a value never set with: the words
+// name the fill, where to look, and where the compiler warned; any other number is a line
+// different.
+TEST(ToolCheck, TellsAValueNeverSetByItsFill) {
+    struct Case {
+        const char* written;
+        lessons::Fills fills;
+        std::vector<long> warned;
+        lessons::Verdict verdict;
+        std::string words;  // the last line shown, where it is the check's words
+    };
+    const lessons::Fills gcc = lessons::fillsOf("GNU", true, true);
+    const Case cases[] = {
+        {"Total: -16843003\n",
+         gcc,
+         {12, 16},
+         lessons::Verdict::neverSet,
+         "a value never set, most likely: line 1 holds -16843003, which is 7 more than -16843010, "
+         "the value that an int holds in the check's build until the program sets it: the build "
+         "fills each local variable, and each member of a local object, that is given no value "
+         "with the byte 0xFE. So look for a variable declared without a value (int count; where "
+         "int count = 0; was meant) and then read or counted from, or for a member that a "
+         "constructor leaves without one. Reading a value that was never set is undefined "
+         "behaviour: in another build it may read as 0, or as anything. The compiler warned of a "
+         "value read before it is set at lines 12 and 16 of your copy (its words stand above)."},
+        {"Total: -1094795586\n",
+         lessons::fillsOf("Clang", true, true),
+         {},
+         lessons::Verdict::neverSet,
+         "a value never set, most likely: line 1 holds -1094795586, the value that an int in "
+         "memory made with new holds in the check's build until the program sets it: "
+         "AddressSanitizer fills such memory with the byte 0xBE. So look for a member that a "
+         "constructor leaves without a value, in an object made with new. Reading a value that "
+         "was never set is undefined behaviour: in another build it may read as 0, or as "
+         "anything."},
+        // Clang's fill, where GCC built the copy; and no fill at all.
+        {"Total: -1431655766\n", gcc, {}, lessons::Verdict::lineDifferent, ""},
+        {"Total: -16843010\n", lessons::Fills{}, {}, lessons::Verdict::lineDifferent, ""},
+    };
+    for (const Case& one : cases) {
+        lessons::Judging filled = judging();
+        filled.fills = one.fills;
+        filled.unsetWarnings = one.warned;
+        const lessons::Judged judged =
+            lessons::judgeSession(session(), 2, outcome(Ending::exited, 0, one.written), filled);
+        EXPECT_EQ(lessons::verdictWord(judged.verdict), lessons::verdictWord(one.verdict))
+            << one.written;
+        ASSERT_FALSE(judged.view.empty());
+        if (!one.words.empty()) {
+            EXPECT_EQ(judged.view.back().text, one.words) << one.written;
+        }
+    }
+}
+
 TEST(ToolCheck, NamesADriversSessionAndShowsBothOutputsWithFull) {
     lessons::Session driven = session();
     driven.input = "";
