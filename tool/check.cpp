@@ -1,5 +1,6 @@
 #include "tool/check.h"
 
+#include "tool/deletes.h"
 #include "tool/paths.h"
 #include "tool/progress.h"
 #include "tool/text.h"
@@ -23,6 +24,7 @@ const std::pair<Verdict, const char*> verdictWords[] = {
     {Verdict::status, "status"},
     {Verdict::crashed, "crashed"},
     {Verdict::sanitizer, "sanitizer"},
+    {Verdict::deleteThroughBase, "delete-through-base"},
     {Verdict::leak, "leak"},
     {Verdict::stillRunning, "still-running"},
     {Verdict::tooMuchOutput, "too-much-output"},
@@ -59,6 +61,81 @@ struct Built {
     std::string withDrivers;
 };
 
+// The drivers as the check includes them: for a learner's check, as a system header, so that
+// the compiler keeps its warnings about our lines to itself (their errors it still reports).
+fs::path driversHeader(const CheckInput& input) {
+    if (input.driversAsTheyAre) {
+        return *input.drivers;
+    }
+    const fs::path drivers = input.work / "drivers.h";
+    keepText(drivers,
+             "#if defined(__GNUC__)\n#pragma GCC system_header\n"
+             "#elif defined(_MSC_VER)\n#pragma warning(push, 0)\n#endif\n"
+             "#include \"" +
+                 forMessages(*input.drivers) +
+                 "\"\n#if defined(_MSC_VER)\n#pragma warning(pop)\n#endif\n");
+    return drivers;
+}
+
+// Compiles `text`, written as the snapshot `name`.cpp in the check's folder, into the program
+// `name`; where the task has drivers, the snapshot and the drivers as one file, `check`. The
+// messages name the copy as the learner does.
+Compiled compileSnapshot(const CheckInput& input, const std::string& name, const std::string& text,
+                         const std::string& check) {
+    const std::string suffix = input.recipe.word("suffix");
+    const fs::path snapshot = input.work / (name + ".cpp");
+    keepText(snapshot, text);
+    const auto fromRoot = [&input](const fs::path& file) {
+        return forMessages(file.lexically_relative(input.root));
+    };
+    if (!input.drivers) {
+        return compileFile(input.recipe, Flavour::checked, input.root, fromRoot(snapshot),
+                           input.work / (name + suffix));
+    }
+    // The file names the copy and the drivers, and holds a checksum of what they hold (the
+    // drivers' own header too), so that compileFile builds it again when one of them changes.
+    const std::string all = input.copyText + readText(*input.drivers) +
+                            readTextIfThere(input.drivers->parent_path() / "driver.h").value_or("");
+    const fs::path checked = input.work / check;
+    keepText(checked, "#include \"" + forMessages(snapshot) + "\"\n#include \"" +
+                          forMessages(driversHeader(input)) + "\"\n// " + checksum(all) + "\n");
+    Compiled compiled = compileFile(input.recipe, Flavour::checked, input.root, fromRoot(checked),
+                                    input.work / (name + suffix));
+    compiled.messages =
+        checkedMessages(compiled.messages, fromRoot(checked), forMessages(input.root) + "/");
+    return compiled;
+}
+
+// Where the compiler warned of a delete through a pointer to a polymorphic class whose
+// destructor is not virtual, the copy built again with each such delete checked as it runs
+// (deletes.h): the warning cannot tell a Person* that points to a Person from one that points
+// to a Manager, and the run can. Nothing where there is no such warning, or where the check's
+// header is missing; and where that build fails (a delete of something other than a pointer),
+// the copy runs as it was built.
+std::optional<fs::path> withDeletesChecked(const CheckInput& input, const std::string& messages) {
+    const fs::path header =
+        fs::path(input.recipe.word("project")) / "tool" / "runtime" / "checked_delete.h";
+    std::error_code missing;
+    if (!fs::is_regular_file(header, missing)) {
+        return std::nullopt;
+    }
+    const std::optional<std::string> checked =
+        withCheckedDeletes(input.copyText, warnedDeletes(messages, input.copyName),
+                           input.recipe.word("compiler") == "GNU");
+    if (!checked) {
+        return std::nullopt;
+    }
+    const std::string name = utf8(pathOf(input.copyName).stem()) + "-deletes";
+    const Compiled compiled = compileSnapshot(
+        input, name,
+        "#include \"" + forMessages(header) + "\"\n#line 1 \"" + input.copyName + "\"\n" + *checked,
+        "check-deletes.cpp");
+    if (!compiled.ok) {
+        return std::nullopt;
+    }
+    return input.work / (name + input.recipe.word("suffix"));
+}
+
 // Compiles the text that was read, not the file, which the learner may save again meanwhile:
 // a snapshot of it, whose first line tells the compiler (and so its messages, and a sanitizer's
 // report) to name it as the learner's copy. Where the task has drivers, the program is the copy
@@ -67,58 +144,30 @@ struct Built {
 Built buildCopy(const CheckInput& input) {
     const std::string stem = utf8(pathOf(input.copyName).stem());
     const std::string suffix = input.recipe.word("suffix");
-    const fs::path snapshot = input.work / (stem + ".cpp");
-    keepText(snapshot, "#line 1 \"" + input.copyName + "\"\n" + input.copyText);
-    const auto fromRoot = [&input](const fs::path& file) {
-        return forMessages(file.lexically_relative(input.root));
-    };
+    const std::string text = "#line 1 \"" + input.copyName + "\"\n" + input.copyText;
     Built built;
-    if (!input.drivers) {
-        built.compiled = compileFile(input.recipe, Flavour::checked, input.root, fromRoot(snapshot),
-                                     input.work / (stem + suffix));
-        if (built.compiled.ok) {
-            built.program = input.work / (stem + suffix);
-        } else {
-            built.verdict = Verdict::doesNotCompile;
-        }
-        return built;
-    }
-    fs::path drivers = *input.drivers;
-    if (!input.driversAsTheyAre) {
-        // As a system header, so that the compiler keeps its warnings about our lines to itself.
-        // Their errors it still reports.
-        drivers = input.work / "drivers.h";
-        keepText(drivers,
-                 "#if defined(__GNUC__)\n#pragma GCC system_header\n"
-                 "#elif defined(_MSC_VER)\n#pragma warning(push, 0)\n#endif\n"
-                 "#include \"" +
-                     forMessages(*input.drivers) +
-                     "\"\n#if defined(_MSC_VER)\n#pragma warning(pop)\n#endif\n");
-    }
-    // The file names the copy and the drivers, and holds a checksum of what they hold (the
-    // drivers' own header too), so that compileFile builds it again when one of them changes.
-    const std::string all = input.copyText + readText(*input.drivers) +
-                            readTextIfThere(input.drivers->parent_path() / "driver.h").value_or("");
-    const fs::path checked = input.work / "check.cpp";
-    keepText(checked, "#include \"" + forMessages(snapshot) + "\"\n#include \"" +
-                          forMessages(drivers) + "\"\n// " + checksum(all) + "\n");
-    built.compiled = compileFile(input.recipe, Flavour::checked, input.root, fromRoot(checked),
-                                 input.work / (stem + suffix));
-    built.compiled.messages =
-        checkedMessages(built.compiled.messages, fromRoot(checked), forMessages(input.root) + "/");
+    built.compiled = compileSnapshot(input, stem, text, "check.cpp");
     if (built.compiled.ok) {
-        built.program = input.work / (stem + suffix);
+        built.program = withDeletesChecked(input, built.compiled.messages)
+                            .value_or(input.work / (stem + suffix));
         return built;
     }
-    const Compiled alone = compileFile(input.recipe, Flavour::debug, input.root, fromRoot(snapshot),
-                                       input.work / (stem + "-alone" + suffix));
-    if (alone.ok) {
+    if (!input.drivers) {
+        built.verdict = Verdict::doesNotCompile;
+        return built;
+    }
+    const std::string withDrivers = built.compiled.messages;
+    built.compiled =
+        compileFile(input.recipe, Flavour::debug, input.root,
+                    forMessages((input.work / (stem + ".cpp")).lexically_relative(input.root)),
+                    input.work / (stem + "-alone" + suffix));
+    // What the learner sees: the messages on the copy alone.
+    if (built.compiled.ok) {
         built.verdict = Verdict::missing;
-        built.withDrivers = built.compiled.messages;
+        built.withDrivers = withDrivers;
     } else {
         built.verdict = Verdict::doesNotCompile;
     }
-    built.compiled = alone;  // what the learner sees: the messages on the copy alone
     return built;
 }
 
@@ -215,6 +264,48 @@ std::string neverSetWords(const NeverSet& unset, const std::vector<long>& warned
     return words;
 }
 
+// The name as a destructor's: "Person" of "ns::Box<int>" is "Box".
+std::string destructorName(const std::string& type) {
+    const std::string plain = type.substr(0, type.find('<'));
+    const std::size_t colons = plain.rfind("::");
+    return colons == std::string::npos ? plain : plain.substr(colons + 2);
+}
+
+std::string withArticle(const std::string& name) {
+    const bool vowel =
+        !name.empty() && std::string("AEIOUaeiou").find(name[0]) != std::string::npos;
+    return (vowel ? "an " : "a ") + name;
+}
+
+// What was deleted through what, where, why that is undefined behaviour, and the cure.
+std::string throughBaseWords(const DeletedThroughBase& deleted) {
+    const std::string at =
+        deleted.line > 0 ? " at line " + std::to_string(deleted.line) + " of your copy" : "";
+    const std::string rule =
+        "Deleting an object through a pointer to a base class is undefined behaviour unless "
+        "that class's destructor is virtual";
+    if (!deleted.object.empty()) {
+        const std::string& base = deleted.base;
+        return "it deleted " + withArticle(deleted.object) + " through a pointer to " + base + at +
+               ", and " + base + "'s destructor is not virtual. " + rule +
+               ": the delete knows only of " + withArticle(base) + ", so in practice only " + base +
+               "'s destructor would run, and the " + deleted.object +
+               "'s own part would never be destroyed. Give " + base +
+               " a virtual destructor (virtual ~" + destructorName(base) +
+               "() = default;), and the same delete destroys the whole " + deleted.object + ".";
+    }
+    const std::string sizes = deleted.made > 0 && deleted.deleted > 0
+                                  ? "an object of " + std::to_string(deleted.made) +
+                                        " bytes as one of " + std::to_string(deleted.deleted)
+                                  : "an object as one of another size than it was made as";
+    return "it deleted " + sizes + at +
+           " (AddressSanitizer's new-delete-type-mismatch): most likely an object of a derived "
+           "class, deleted through a pointer to its base class, whose destructor is not virtual. " +
+           rule +
+           ". Give the base class a virtual destructor (virtual ~Base() = default;, in its own "
+           "name), or delete the object through a pointer to its own class.";
+}
+
 }  // namespace
 
 std::string verdictWord(Verdict verdict) {
@@ -281,6 +372,8 @@ Judged judgeSession(const Session& session, std::size_t number, const Outcome& o
     const auto busy = outcome.busyTime ? outcome.busyTime : outcome.processorTime;
     const bool waited = busy && *busy * 4 < outcome.time;
     const Limits limits = learnersLimits();
+    const std::string& name = judging.copyName;
+    const std::string copyStem = name.substr(0, name.rfind(".cpp"));
     if (outcome.ending == Ending::timedOut && waited) {
         judged.verdict = Verdict::stillRunning;
         // In tenths of a second, past what it used: "less than 0.1".
@@ -326,6 +419,15 @@ Judged judgeSession(const Session& session, std::size_t number, const Outcome& o
                 {true, "it " + limitReached(outcome, limits) +
                            " and was stopped: most likely a loop that starts a program (with "
                            "system or fork) again and again."}};
+    } else if (const std::optional<DeletedThroughBase> deleted =
+                   deletedThroughBase(errors, copyStem)) {
+        // The check's own code stops such a delete before it is made, AddressSanitizer as it is
+        // made; only AddressSanitizer writes a report, which the caller shows.
+        judged.verdict = Verdict::deleteThroughBase;
+        view = {heading};
+        append(howFar(written, expected));
+        view.push_back({true, throughBaseWords(*deleted)});
+        judged.reported = deleted->object.empty();
     } else if (sanitizerStopped(errors)) {
         // The sanitizers stop undefined behaviour where it happens, and catch a crash too.
         const bool crashed = errors.find("Sanitizer: SEGV") != std::string::npos;

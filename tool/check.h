@@ -35,6 +35,7 @@ enum class Verdict {
     status,
     crashed,
     sanitizer,
+    deleteThroughBase,
     leak,
     stillRunning,
     tooMuchOutput,
@@ -71,7 +72,9 @@ struct Judging {
 };
 
 // The session `number` (counted from 1) of its task, judged by how its run ended. An output
-// that differs where it holds a value never set (fill.h) is told as such.
+// that differs where it holds a value never set (fill.h) is told as such, and so is a delete
+// through a pointer to a base class whose destructor is not virtual (deletes.h), whether the
+// check's own code or AddressSanitizer stopped it.
 Judged judgeSession(const Session& session, std::size_t number, const Outcome& outcome,
                     const Judging& judging);
 

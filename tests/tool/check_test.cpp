@@ -61,6 +61,13 @@ TEST(ToolCheck, JudgesEachWayASessionCanGo) {
     const std::string leak =
         "==7==ERROR: LeakSanitizer: detected memory leaks\n"
         "    #1 0x4 in main staff_roster-manager.cpp:12\n";
+    const std::string through =
+        "lessons-check: delete-through-base\tManager\tPerson\tmine/staff_roster-manager.cpp:12\n";
+    const std::string mismatch =
+        "==7==ERROR: AddressSanitizer: new-delete-type-mismatch on 0x6 in thread T0:\n"
+        "  size of the allocated type:   112 bytes;\n"
+        "  size of the deallocated type: 72 bytes.\n"
+        "    #1 0x4 in main /p/mine/staff_roster-manager.cpp:12:5\n";
     const Case cases[] = {
         {"right", outcome(Ending::exited, 0, "Total: 7\n"), Verdict::passes, ""},
         {"CRLF line ends", outcome(Ending::exited, 0, "Total: 7\r\n"), Verdict::passes, ""},
@@ -117,6 +124,26 @@ TEST(ToolCheck, JudgesEachWayASessionCanGo) {
          "W:no line reached the output before it stopped: anything it wrote that was still "
          "waiting in the stream's buffer was lost with it (std::endl, or a read from std::cin, "
          "sends the buffer on).",
+         true},
+        // A delete through a base, which the check's own code stops before it is made (a line
+        // of its own, and an abort), and AddressSanitizer as it is made (its report).
+        {"a delete through a base", outcome(Ending::crashed, SIGABRT, "Total: 7\n", through),
+         Verdict::deleteThroughBase,
+         "W:it deleted a Manager through a pointer to Person at line 12 of your copy, and "
+         "Person's destructor is not virtual. Deleting an object through a pointer to a base "
+         "class is undefined behaviour unless that class's destructor is virtual: the delete "
+         "knows only of a Person, so in practice only Person's destructor would run, and the "
+         "Manager's own part would never be destroyed. Give Person a virtual destructor "
+         "(virtual ~Person() = default;), and the same delete destroys the whole Manager."},
+        {"a delete through a base, of another size",
+         outcome(Ending::exited, 1, "Total: 7\n", mismatch), Verdict::deleteThroughBase,
+         "W:it deleted an object of 112 bytes as one of 72 at line 12 of your copy "
+         "(AddressSanitizer's new-delete-type-mismatch): most likely an object of a derived "
+         "class, deleted through a pointer to its base class, whose destructor is not virtual. "
+         "Deleting an object through a pointer to a base class is undefined behaviour unless "
+         "that class's destructor is virtual. Give the base class a virtual destructor (virtual "
+         "~Base() = default;, in its own name), or delete the object through a pointer to its "
+         "own class.",
          true},
         {"crash", outcome(Ending::crashed, SIGFPE, "Tot"), Verdict::crashed,
          "W:it crashed: an arithmetic fault: an integer divided by zero, most likely."},
