@@ -13,9 +13,17 @@
 #   no-warnings  what keeps the compiler quiet, for a copy whose warnings were shown already
 #   sanitize     the options that add AddressSanitizer and UndefinedBehaviorSanitizer, if any
 #   missing      why this compiler has no sanitizers; nothing where it has them
+#   fill         what fills each automatic variable that the program gives no value with a
+#                pattern, for a checked build, where the compiler can (cmake/PatternFill.cmake)
+#   wipe         what runs a checked build's main through tool/runtime/wipe_after_main.cpp, for
+#                LeakSanitizer, where the sanitizers and the linker can (cmake/Sanitizers.cmake)
+#   runtime      a checksum of tool/runtime/, the code of ours that a check builds into the
+#                learner's program, which no one reads: a change to that code changes this file,
+#                and so every copy built before it is built again
 #   suffix       what a program's file name ends in (.exe on Windows)
 #   project      the project's folder, where the tables are (the catalogue of plain words)
 include(${CMAKE_CURRENT_LIST_DIR}/Sanitizers.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/PatternFill.cmake)
 
 function(lessons_write_one_file_recipe file)
     string(TOUPPER "${CMAKE_BUILD_TYPE}" config)
@@ -54,9 +62,21 @@ function(lessons_write_one_file_recipe file)
     if(lessons_sanitizers_missing STREQUAL "")
         set(sanitize ${lessons_sanitizer_flags})
     endif()
+    set(fill ${lessons_fill_options})
+    set(wipe ${lessons_wipe_options})
+    file(GLOB runtime_files CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/tool/runtime/*")
+    list(SORT runtime_files)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${runtime_files})
+    set(runtime_text "")
+    foreach(runtime_file IN LISTS runtime_files)
+        file(READ "${runtime_file}" one)
+        get_filename_component(name "${runtime_file}" NAME)
+        string(APPEND runtime_text "${name}\n${one}")
+    endforeach()
+    string(SHA256 runtime "${runtime_text}")
     set(text "")
-    foreach(setting IN ITEMS compiler command debug optimise no-warnings sanitize missing suffix
-                             project)
+    foreach(setting IN ITEMS compiler command debug optimise no-warnings sanitize missing fill
+                             wipe runtime suffix project)
         set(words "")
         if(setting STREQUAL "compiler")
             set(words "${CMAKE_CXX_COMPILER_ID}")

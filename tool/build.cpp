@@ -388,7 +388,10 @@ std::vector<std::string> compileCommand(const Recipe& recipe, Flavour flavour,
                                         const std::vector<std::string>& extra) {
     std::vector<std::string> options;
     if (flavour == Flavour::checked) {
-        options = recipe.words("sanitize");
+        for (const char* setting : {"sanitize", "fill", "wipe"}) {
+            const std::vector<std::string> more = recipe.words(setting);
+            options.insert(options.end(), more.begin(), more.end());
+        }
     } else if (flavour == Flavour::unchecked) {
         options = recipe.words("no-warnings");
         const std::vector<std::string> optimise = recipe.words("optimise");

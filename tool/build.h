@@ -102,7 +102,9 @@ Recipe readRecipe(const std::filesystem::path& file);
 enum class Flavour {
     program,    // as the tree builds its own programs (./run for a learner's own file)
     debug,      // unoptimised, with the warnings a learner should see: an experiment's copy
-    checked,    // the same with the sanitizers, where the compiler has them: a task's check
+    checked,    // the same with the sanitizers, where the compiler has them, each automatic
+                // variable never set filled with a pattern, and main's stack wiped once it
+                // returns, where they can be: a task's check, ./run --try's sanitized run
     unchecked,  // optimised and quiet: a copy with undefined behaviour, as ./run builds programs
 };
 

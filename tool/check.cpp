@@ -1,5 +1,6 @@
 #include "tool/check.h"
 
+#include "tool/deletes.h"
 #include "tool/paths.h"
 #include "tool/progress.h"
 #include "tool/say.h"
@@ -7,6 +8,7 @@
 #include "tool/visible.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <iterator>
 
 namespace lessons {
@@ -20,9 +22,11 @@ const std::pair<Verdict, const char*> verdictWords[] = {
     {Verdict::lineTooMany, "line-too-many"},
     {Verdict::blankOrLineEnd, "blank-or-line-end"},
     {Verdict::lineDifferent, "line-different"},
+    {Verdict::neverSet, "never-set"},
     {Verdict::status, "status"},
     {Verdict::crashed, "crashed"},
     {Verdict::sanitizer, "sanitizer"},
+    {Verdict::deleteThroughBase, "delete-through-base"},
     {Verdict::leak, "leak"},
     {Verdict::stillRunning, "still-running"},
     {Verdict::tooMuchOutput, "too-much-output"},
@@ -59,74 +63,115 @@ struct Built {
     std::string withDrivers;
 };
 
-// Compiles the text that was read, not the file, which the learner may save again meanwhile:
-// a snapshot of it, whose first line tells the compiler (and so its messages, and a sanitizer's
-// report) to name it as `name`. Where the task has drivers, the program is the text and the
-// drivers compiled as one file; if that fails, the text alone is compiled, to tell a copy that
-// does not compile from one that lacks what the task names. Our solution is built the same way,
-// optimised and unchecked, into a folder of its own.
-Built buildText(const CheckInput& input, const std::string& name, const std::string& text,
-                const fs::path& work, Flavour flavour) {
-    const std::string stem = utf8(pathOf(name).stem());
+// The drivers as the check includes them: for a learner's check, as a system header, so that
+// the compiler keeps its warnings about our lines to itself (their errors it still reports).
+fs::path driversHeader(const CheckInput& input) {
+    if (input.driversAsTheyAre) {
+        return *input.drivers;
+    }
+    const fs::path drivers = input.work / "drivers.h";
+    keepText(drivers,
+             "#if defined(__GNUC__)\n#pragma GCC system_header\n"
+             "#elif defined(_MSC_VER)\n#pragma warning(push, 0)\n#endif\n"
+             "#include \"" +
+                 forMessages(*input.drivers) +
+                 "\"\n#if defined(_MSC_VER)\n#pragma warning(pop)\n#endif\n");
+    return drivers;
+}
+
+// Compiles `text`, written as the snapshot `name`.cpp in the check's folder, into the program
+// `name`; where the task has drivers, the snapshot and the drivers as one file, `check`. The
+// messages name the copy as the learner does. In the check's flavour for a copy; optimised and
+// unchecked for our solution, which is only run.
+Compiled compileSnapshot(const CheckInput& input, const std::string& name, const std::string& text,
+                         const std::string& check, Flavour flavour) {
     const std::string suffix = input.recipe.word("suffix");
-    fs::create_directories(work);
-    const fs::path snapshot = work / (stem + ".cpp");
-    keepText(snapshot, "#line 1 \"" + name + "\"\n" + text);
+    const fs::path snapshot = input.work / (name + ".cpp");
+    keepText(snapshot, text);
     const auto fromRoot = [&input](const fs::path& file) {
         return forMessages(file.lexically_relative(input.root));
     };
-    Built built;
     if (!input.drivers) {
-        built.compiled = compileFile(input.recipe, flavour, input.root, fromRoot(snapshot),
-                                     work / (stem + suffix));
-        if (built.compiled.ok) {
-            built.program = work / (stem + suffix);
-        } else {
-            built.verdict = Verdict::doesNotCompile;
-        }
-        return built;
-    }
-    fs::path drivers = *input.drivers;
-    if (!input.driversAsTheyAre) {
-        // As a system header, so that the compiler keeps its warnings about our lines to itself.
-        // Their errors it still reports.
-        drivers = work / "drivers.h";
-        keepText(drivers,
-                 "#if defined(__GNUC__)\n#pragma GCC system_header\n"
-                 "#elif defined(_MSC_VER)\n#pragma warning(push, 0)\n#endif\n"
-                 "#include \"" +
-                     forMessages(*input.drivers) +
-                     "\"\n#if defined(_MSC_VER)\n#pragma warning(pop)\n#endif\n");
+        return compileFile(input.recipe, flavour, input.root, fromRoot(snapshot),
+                           input.work / (name + suffix));
     }
     // The file names the copy and the drivers, and holds a checksum of what they hold (the
     // drivers' own header too), so that compileFile builds it again when one of them changes.
-    const std::string all = text + readText(*input.drivers) +
+    const std::string all = input.copyText + readText(*input.drivers) +
                             readTextIfThere(input.drivers->parent_path() / "driver.h").value_or("");
-    const fs::path checked = work / "check.cpp";
+    const fs::path checked = input.work / check;
     keepText(checked, "#include \"" + forMessages(snapshot) + "\"\n#include \"" +
-                          forMessages(drivers) + "\"\n// " + checksum(all) + "\n");
-    built.compiled =
-        compileFile(input.recipe, flavour, input.root, fromRoot(checked), work / (stem + suffix));
-    built.compiled.messages =
-        checkedMessages(built.compiled.messages, fromRoot(checked), forMessages(input.root) + "/");
+                          forMessages(driversHeader(input)) + "\"\n// " + checksum(all) + "\n");
+    Compiled compiled = compileFile(input.recipe, flavour, input.root, fromRoot(checked),
+                                    input.work / (name + suffix));
+    compiled.messages =
+        checkedMessages(compiled.messages, fromRoot(checked), forMessages(input.root) + "/");
+    return compiled;
+}
+
+// Where the compiler warned of a delete through a pointer to a polymorphic class whose
+// destructor is not virtual, the copy built again with each such delete checked as it runs
+// (deletes.h): the warning cannot tell a Person* that points to a Person from one that points
+// to a Manager, and the run can. Nothing where there is no such warning, or where the check's
+// header is missing; and where that build fails (a delete of something other than a pointer),
+// the copy runs as it was built.
+std::optional<fs::path> withDeletesChecked(const CheckInput& input, const std::string& messages) {
+    const fs::path header =
+        fs::path(input.recipe.word("project")) / "tool" / "runtime" / "checked_delete.h";
+    std::error_code missing;
+    if (!fs::is_regular_file(header, missing)) {
+        return std::nullopt;
+    }
+    const std::optional<std::string> checked =
+        withCheckedDeletes(input.copyText, warnedDeletes(messages, input.copyName),
+                           input.recipe.word("compiler") == "GNU");
+    if (!checked) {
+        return std::nullopt;
+    }
+    const std::string name = utf8(pathOf(input.copyName).stem()) + "-deletes";
+    const Compiled compiled = compileSnapshot(
+        input, name,
+        "#include \"" + forMessages(header) + "\"\n#line 1 \"" + input.copyName + "\"\n" + *checked,
+        "check-deletes.cpp", Flavour::checked);
+    if (!compiled.ok) {
+        return std::nullopt;
+    }
+    return input.work / (name + input.recipe.word("suffix"));
+}
+
+// Compiles the text that was read, not the file, which the learner may save again meanwhile:
+// a snapshot of it, whose first line tells the compiler (and so its messages, and a sanitizer's
+// report) to name it as the learner's copy. Where the task has drivers, the program is the copy
+// and the drivers compiled as one file; if that fails, the copy alone is compiled, to tell a
+// copy that does not compile from one that lacks what the task names.
+Built buildCopy(const CheckInput& input) {
+    const std::string stem = utf8(pathOf(input.copyName).stem());
+    const std::string suffix = input.recipe.word("suffix");
+    const std::string text = "#line 1 \"" + input.copyName + "\"\n" + input.copyText;
+    Built built;
+    built.compiled = compileSnapshot(input, stem, text, "check.cpp", Flavour::checked);
     if (built.compiled.ok) {
-        built.program = work / (stem + suffix);
+        built.program = withDeletesChecked(input, built.compiled.messages)
+                            .value_or(input.work / (stem + suffix));
         return built;
     }
-    const Compiled alone = compileFile(input.recipe, Flavour::debug, input.root, fromRoot(snapshot),
-                                       work / (stem + "-alone" + suffix));
-    if (alone.ok) {
+    if (!input.drivers) {
+        built.verdict = Verdict::doesNotCompile;
+        return built;
+    }
+    const std::string withDrivers = built.compiled.messages;
+    built.compiled =
+        compileFile(input.recipe, Flavour::debug, input.root,
+                    forMessages((input.work / (stem + ".cpp")).lexically_relative(input.root)),
+                    input.work / (stem + "-alone" + suffix));
+    // What the learner sees: the messages on the copy alone.
+    if (built.compiled.ok) {
         built.verdict = Verdict::missing;
-        built.withDrivers = built.compiled.messages;
+        built.withDrivers = withDrivers;
     } else {
         built.verdict = Verdict::doesNotCompile;
     }
-    built.compiled = alone;  // what the learner sees: the messages on the copy alone
     return built;
-}
-
-Built buildCopy(const CheckInput& input) {
-    return buildText(input, input.copyName, input.copyText, input.work, Flavour::checked);
 }
 
 Outcome runSession(const CheckInput& input, const fs::path& program, const Session& session,
@@ -139,11 +184,15 @@ Outcome runSession(const CheckInput& input, const fs::path& program, const Sessi
     command.limits.processor = input.processor;
     command.outputCap = tooMuch - 1;  // stopped once it has written tooMuch bytes
     command.environment = {
-        // LeakSanitizer is left at each system's default: on for Linux, off for macOS.
-        {"ASAN_OPTIONS", "print_legend=0:abort_on_error=0"},
         // A leak is told by its report, not by the status: with a status of its own,
         // LeakSanitizer ends the program before libc++ has written what std::cout still holds.
         {"LSAN_OPTIONS", "exitcode=0"},
+        // LeakSanitizer is left at each system's default: on for Linux, off for macOS. What
+        // memory made with new holds until the program sets it is as fill.h knows it: the
+        // default byte, stated, and more of each block than the default 4096 bytes.
+        {"ASAN_OPTIONS",
+         "print_legend=0:abort_on_error=0:malloc_fill_byte=" + std::to_string(sanitizerFillByte) +
+             ":max_malloc_fill_size=" + std::to_string(sanitizerFillSize)},
         {"UBSAN_OPTIONS", "print_stacktrace=1"},
         {"LESSONS_DRIVER",
          session.driver.empty() ? std::nullopt : std::optional<std::string>(session.driver)},
@@ -157,20 +206,24 @@ Outcome runSession(const CheckInput& input, const fs::path& program, const Sessi
 // the drivers and the recipe are as they were. Optimised and unchecked, since it is only run.
 fs::path buildOurs(const CheckInput& input) {
     const Task& task = *input.task;
-    const std::string name = "ours/" + task.program + "-" + task.id + ".cpp";
-    CheckInput quiet = input;
-    quiet.driversAsTheyAre = false;
-    const Built built = buildText(quiet, name, input.oursText, input.oursWork, Flavour::unchecked);
-    if (!built.program) {
-        const std::string& messages = built.compiled.messages;
+    CheckInput ours = input;
+    ours.copyName = "ours/" + task.program + "-" + task.id + ".cpp";
+    ours.copyText = input.oursText;
+    ours.work = input.oursWork;
+    ours.driversAsTheyAre = false;
+    fs::create_directories(ours.work);
+    const std::string stem = task.program + "-" + task.id;
+    const Compiled compiled =
+        compileSnapshot(ours, stem, "#line 1 \"" + ours.copyName + "\"\n" + ours.copyText,
+                        "check.cpp", Flavour::unchecked);
+    if (!compiled.ok) {
         throw Failure("our solution of the task " + task.id + " of " + task.program +
                       " does not compile, so the data drawn at random cannot be checked: " +
-                      messages.substr(0, messages.find('\n')) + "; mend tables/" + task.program +
-                      ".toml");
+                      compiled.messages.substr(0, compiled.messages.find('\n')) + "; mend tables/" +
+                      task.program + ".toml");
     }
-    return *built.program;
+    return ours.work / (stem + input.recipe.word("suffix"));
 }
-
 // The heading's words for what a drawn session types, or reads with a driver of ours.
 std::string drawnWords(const Session& session, bool cut) {
     if (session.driver.empty()) {
@@ -281,6 +334,96 @@ View missingView(const CheckInput& input, const std::string& withDrivers) {
     return view;
 }
 
+// "line 12", "lines 12 and 16", "lines 12, 16 and 20".
+std::string linesInWords(const std::vector<long>& lines) {
+    std::string words = lines.size() == 1 ? "line " : "lines ";
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        words += (i == 0 ? "" : i + 1 == lines.size() ? " and " : ", ") + std::to_string(lines[i]);
+    }
+    return words;
+}
+
+// What a number that is a fill most likely means, where to look, and where the compiler warned.
+std::string neverSetWords(const NeverSet& unset, const std::vector<long>& warned) {
+    char byte[8];
+    std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned>(unset.byte));
+    std::string words = "a value never set, most likely: line " + std::to_string(unset.line) +
+                        " holds " + unset.number;
+    if (unset.beyond != 0) {
+        const long long by = unset.beyond < 0 ? -unset.beyond : unset.beyond;
+        words += ", which is " + std::to_string(by) + (unset.beyond < 0 ? " less" : " more") +
+                 " than " + unset.pattern;
+    }
+    words += ",";
+    if (unset.made) {
+        words += " the value that " + unset.type +
+                 " in memory made with new holds in the check's build until the program sets "
+                 "it: AddressSanitizer fills such memory with the byte " +
+                 byte +
+                 ". So look for a member that a constructor leaves without a value, in an "
+                 "object made with new.";
+    } else {
+        words += " the value that " + unset.type +
+                 " holds in the check's build until the program sets it: the build fills each "
+                 "local variable, and each member of a local object, that is given no value "
+                 "with the byte " +
+                 byte +
+                 ". So look for a variable declared without a value (int count; where "
+                 "int count = 0; was meant) and then read or counted from, or for a member that "
+                 "a constructor leaves without one.";
+    }
+    words +=
+        " Reading a value that was never set is undefined behaviour: in another build it may "
+        "read as 0, or as anything.";
+    if (!warned.empty()) {
+        words += " The compiler warned of a value read before it is set at " +
+                 linesInWords(warned) + " of your copy (its words stand above).";
+    }
+    return words;
+}
+
+// The name as a destructor's: "Person" of "ns::Box<int>" is "Box".
+std::string destructorName(const std::string& type) {
+    const std::string plain = type.substr(0, type.find('<'));
+    const std::size_t colons = plain.rfind("::");
+    return colons == std::string::npos ? plain : plain.substr(colons + 2);
+}
+
+std::string withArticle(const std::string& name) {
+    const bool vowel =
+        !name.empty() && std::string("AEIOUaeiou").find(name[0]) != std::string::npos;
+    return (vowel ? "an " : "a ") + name;
+}
+
+// What was deleted through what, where, why that is undefined behaviour, and the cure.
+std::string throughBaseWords(const DeletedThroughBase& deleted) {
+    const std::string at =
+        deleted.line > 0 ? " at line " + std::to_string(deleted.line) + " of your copy" : "";
+    const std::string rule =
+        "Deleting an object through a pointer to a base class is undefined behaviour unless "
+        "that class's destructor is virtual";
+    if (!deleted.object.empty()) {
+        const std::string& base = deleted.base;
+        return "it deleted " + withArticle(deleted.object) + " through a pointer to " + base + at +
+               ", and " + base + "'s destructor is not virtual. " + rule +
+               ": the delete knows only of " + withArticle(base) + ", so in practice only " + base +
+               "'s destructor would run, and the " + deleted.object +
+               "'s own part would never be destroyed. Give " + base +
+               " a virtual destructor (virtual ~" + destructorName(base) +
+               "() = default;), and the same delete destroys the whole " + deleted.object + ".";
+    }
+    const std::string sizes = deleted.made > 0 && deleted.deleted > 0
+                                  ? "an object of " + std::to_string(deleted.made) +
+                                        " bytes as one of " + std::to_string(deleted.deleted)
+                                  : "an object as one of another size than it was made as";
+    return "it deleted " + sizes + at +
+           " (AddressSanitizer's new-delete-type-mismatch): most likely an object of a derived "
+           "class, deleted through a pointer to its base class, whose destructor is not virtual. " +
+           rule +
+           ". Give the base class a virtual destructor (virtual ~Base() = default;, in its own "
+           "name), or delete the object through a pointer to its own class.";
+}
+
 }  // namespace
 
 std::string verdictWord(Verdict verdict) {
@@ -348,6 +491,8 @@ Judged judgeSession(const Session& session, std::size_t number, const Outcome& o
     const auto busy = outcome.busyTime ? outcome.busyTime : outcome.processorTime;
     const bool waited = busy && *busy * 4 < outcome.time;
     const Limits limits = learnersLimits();
+    const std::string& name = judging.copyName;
+    const std::string copyStem = name.substr(0, name.rfind(".cpp"));
     if (outcome.ending == Ending::timedOut && waited) {
         judged.verdict = Verdict::stillRunning;
         // In tenths of a second, past what it used: "less than 0.1".
@@ -393,6 +538,15 @@ Judged judgeSession(const Session& session, std::size_t number, const Outcome& o
                 {true, "it " + limitReached(outcome, limits) +
                            " and was stopped: most likely a loop that starts a program (with "
                            "system or fork) again and again."}};
+    } else if (const std::optional<DeletedThroughBase> deleted =
+                   deletedThroughBase(errors, copyStem)) {
+        // The check's own code stops such a delete before it is made, AddressSanitizer as it is
+        // made; only AddressSanitizer writes a report, which the caller shows.
+        judged.verdict = Verdict::deleteThroughBase;
+        view = {heading};
+        append(howFar(written, expected));
+        view.push_back({true, throughBaseWords(*deleted)});
+        judged.reported = deleted->object.empty();
     } else if (sanitizerStopped(errors)) {
         // The sanitizers stop undefined behaviour where it happens, and catch a crash too.
         const bool crashed = errors.find("Sanitizer: SEGV") != std::string::npos;
@@ -422,6 +576,10 @@ Judged judgeSession(const Session& session, std::size_t number, const Outcome& o
         judged.verdict = verdictNamed(compared.kind).value_or(Verdict::lineDifferent);
         view = {heading};
         append(compared.view);
+        if (const std::optional<NeverSet> unset = neverSetIn(expected, written, judging.fills)) {
+            judged.verdict = Verdict::neverSet;
+            view.push_back({true, neverSetWords(*unset, judging.unsetWarnings)});
+        }
     } else if (leakReported(errors)) {
         // Found as the program ended, after all its output: memory that nothing points to any
         // more, and that was never given back.
@@ -498,6 +656,9 @@ CheckResult checkCopy(const CheckInput& input) {
     judging.seconds = std::to_string(input.timeout.count());
     judging.full = input.full;
     judging.copyName = utf8(pathOf(input.copyName).filename());
+    judging.fills = fillsOf(input.recipe.word("compiler"), !input.recipe.words("fill").empty(),
+                            !input.recipe.words("sanitize").empty());
+    judging.unsetWarnings = unsetWarnings(result.compiled.messages, input.copyName);
 #ifdef _WIN32
     judging.windows = true;
 #endif

@@ -20,6 +20,7 @@
 #include "tool/build.h"
 #include "tool/compare.h"
 #include "tool/generate.h"
+#include "tool/fill.h"
 #include "tool/process.h"
 #include "tool/tables.h"
 
@@ -32,9 +33,11 @@ enum class Verdict {
     lineTooMany,
     blankOrLineEnd,
     lineDifferent,
+    neverSet,
     status,
     crashed,
     sanitizer,
+    deleteThroughBase,
     leak,
     stillRunning,
     tooMuchOutput,
@@ -64,11 +67,16 @@ struct Judging {
     std::string seconds = "10";     // the time limit, in words
     std::size_t tooMuch = 1 << 20;  // bytes of output that stop a program
     bool full = false;
-    std::string copyName;  // the copy's file name, which a leak's report names
-    bool windows = false;  // exception codes rather than signals
+    std::string copyName;             // the copy's file name, which a leak's report names
+    bool windows = false;             // exception codes rather than signals
+    Fills fills;                      // what the build fills a value never set with
+    std::vector<long> unsetWarnings;  // the copy's lines where the compiler warned of one
 };
 
-// The session `number` (counted from 1) of its task, judged by how its run ended.
+// The session `number` (counted from 1) of its task, judged by how its run ended. An output
+// that differs where it holds a value never set (fill.h) is told as such, and so is a delete
+// through a pointer to a base class whose destructor is not virtual (deletes.h), whether the
+// check's own code or AddressSanitizer stopped it.
 Judged judgeSession(const Session& session, std::size_t number, const Outcome& outcome,
                     const Judging& judging);
 

@@ -539,6 +539,8 @@ void tellReport(const Making& making, const std::string& report, const std::stri
             ": a leak, which LeakSanitizer finds as the program ends. Give it back once it is no "
             "longer needed (delete for new, delete[] for new[]), or make the object without new. "
             "Its report:");
+    } else if (verdict == Verdict::deleteThroughBase) {
+        say("AddressSanitizer's report:");  // the check's words above tell the fault
     } else {
         say("a sanitizer stopped it" + finding +
             ". That is undefined behaviour, though what was written so far may look right. The "

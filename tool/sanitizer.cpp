@@ -410,6 +410,17 @@ std::string faultInWords(std::string_view fault, std::string_view access, std::s
     return "";
 }
 
+std::string reportPlace(std::string_view report, std::string_view name) {
+    // "number_order.cpp:27" of ".../number_order.cpp:27:5".
+    const std::string file = std::string(name) + ".cpp:";
+    const std::size_t at = report.find(file);
+    if (at == std::string_view::npos) {
+        return "";
+    }
+    const std::string_view rest = report.substr(at + file.size());
+    return file + std::string(rest.substr(0, rest.find_first_not_of("0123456789")));
+}
+
 std::string sanitizerFinding(std::string_view report, std::string_view name) {
     const std::vector<std::string_view> lines = linesOf(report);
     auto [fault, detail] = faultOf(lines);
@@ -435,15 +446,7 @@ std::string sanitizerFinding(std::string_view report, std::string_view name) {
         fault = "SEGV on a null pointer";
     }
 
-    // The first place in the program's own file: "number_order.cpp:27" of
-    // ".../number_order.cpp:27:5".
-    std::string place;
-    const std::string file = std::string(name) + ".cpp:";
-    const std::size_t at = report.find(file);
-    if (at != std::string_view::npos) {
-        const std::string_view rest = report.substr(at + file.size());
-        place = file + std::string(rest.substr(0, rest.find_first_not_of("0123456789")));
-    }
+    std::string place = reportPlace(report, name);
     const std::string made = fault == "memory leaks" ? howMade(lines) : "";
     const std::string words = faultInWords(fault, access, side, made, place, detail);
     if (!made.empty()) {

@@ -24,6 +24,10 @@ std::string trimmedReport(std::string_view report, std::string_view name);
 // Empty when the report names no fault.
 std::string sanitizerFinding(std::string_view report, std::string_view name);
 
+// The first place in the program's own file that the report names, "number_order.cpp:27" (the
+// fault's, where the report names one there), or "" for none.
+std::string reportPlace(std::string_view report, std::string_view name);
+
 // A sanitizer's name for a fault in plain words; empty for one that the table does not know.
 // `access` is "a read", "a write" or "a read or write"; `side` is "past the end of" or "before
 // the start of"; for a leak, `made` is how the memory was made (new, new[] or malloc) and

@@ -158,10 +158,10 @@ Generated readGenerated(const Table& entry, const std::string& file) {
 
 // The words a check can give, which a verdict case names.
 const char* const verdicts[] = {
-    "passes",         "line-missing",  "line-too-many",   "blank-or-line-end",
-    "line-different", "status",        "crashed",         "sanitizer",
-    "leak",           "still-running", "too-much-output", "does-not-compile",
-    "missing",        "given-changed"};
+    "passes",          "line-missing",        "line-too-many", "blank-or-line-end",
+    "line-different",  "never-set",           "status",        "crashed",
+    "sanitizer",       "delete-through-base", "leak",          "still-running",
+    "too-much-output", "does-not-compile",    "missing",       "given-changed"};
 
 VerdictCase readVerdict(const Table& entry, const std::string& file) {
     Fields fields(entry, file, "a [[task.verdict]]");

@@ -254,6 +254,10 @@ void checkVerdict(const Program& program, const lessons::Task& task,
         made_recipe.words("sanitize").empty()) {
         GTEST_SKIP() << made_recipe.word("missing") << ", which this verdict needs";
     }
+    if (verdict.verdict == "never-set" && made_recipe.words("fill").empty()) {
+        GTEST_SKIP() << "this compiler cannot fill a value never set with a pattern "
+                        "(-ftrivial-auto-var-init=pattern), which this verdict needs";
+    }
 #ifndef __linux__
     // LeakSanitizer, which AddressSanitizer runs as a program ends, is on by default on Linux
     // only: it is off on macOS, and cl's AddressSanitizer has none.

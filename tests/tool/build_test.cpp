@@ -110,7 +110,9 @@ TEST(ToolBuild, FillsTheCommandOfEachFlavour) {
                                    "debug\tc++\t-g\t@EXTRA@\t@SOURCE@\t-o\t@OUTPUT@\n"
                                    "optimise\t-O3\t-DNDEBUG\n"
                                    "no-warnings\t-w\n"
-                                   "sanitize\t-fsanitize=address\n"};
+                                   "sanitize\t-fsanitize=address\n"
+                                   "fill\t-ftrivial-auto-var-init=pattern\n"
+                                   "wipe\t-Wl,--wrap=main\twipe.cpp\n"};
     struct Case {
         lessons::Flavour flavour;
         Words command;
@@ -118,7 +120,9 @@ TEST(ToolBuild, FillsTheCommandOfEachFlavour) {
     const std::vector<Case> cases = {
         {lessons::Flavour::program, {"c++", "-O3", "-x", "a.cpp", "-o", "a", "-static"}},
         {lessons::Flavour::debug, {"c++", "-g", "-x", "a.cpp", "-o", "a"}},
-        {lessons::Flavour::checked, {"c++", "-g", "-fsanitize=address", "-x", "a.cpp", "-o", "a"}},
+        {lessons::Flavour::checked,
+         {"c++", "-g", "-fsanitize=address", "-ftrivial-auto-var-init=pattern", "-Wl,--wrap=main",
+          "wipe.cpp", "-x", "a.cpp", "-o", "a"}},
         {lessons::Flavour::unchecked,
          {"c++", "-g", "-w", "-O3", "-DNDEBUG", "-x", "a.cpp", "-o", "a"}},
     };

@@ -61,6 +61,13 @@ TEST(ToolCheck, JudgesEachWayASessionCanGo) {
     const std::string leak =
         "==7==ERROR: LeakSanitizer: detected memory leaks\n"
         "    #1 0x4 in main staff_roster-manager.cpp:12\n";
+    const std::string through =
+        "lessons-check: delete-through-base\tManager\tPerson\tmine/staff_roster-manager.cpp:12\n";
+    const std::string mismatch =
+        "==7==ERROR: AddressSanitizer: new-delete-type-mismatch on 0x6 in thread T0:\n"
+        "  size of the allocated type:   112 bytes;\n"
+        "  size of the deallocated type: 72 bytes.\n"
+        "    #1 0x4 in main /p/mine/staff_roster-manager.cpp:12:5\n";
     const Case cases[] = {
         {"right", outcome(Ending::exited, 0, "Total: 7\n"), Verdict::passes, ""},
         {"CRLF line ends", outcome(Ending::exited, 0, "Total: 7\r\n"), Verdict::passes, ""},
@@ -118,6 +125,26 @@ TEST(ToolCheck, JudgesEachWayASessionCanGo) {
          "waiting in the stream's buffer was lost with it (std::endl, or a read from std::cin, "
          "sends the buffer on).",
          true},
+        // A delete through a base, which the check's own code stops before it is made (a line
+        // of its own, and an abort), and AddressSanitizer as it is made (its report).
+        {"a delete through a base", outcome(Ending::crashed, SIGABRT, "Total: 7\n", through),
+         Verdict::deleteThroughBase,
+         "W:it deleted a Manager through a pointer to Person at line 12 of your copy, and "
+         "Person's destructor is not virtual. Deleting an object through a pointer to a base "
+         "class is undefined behaviour unless that class's destructor is virtual: the delete "
+         "knows only of a Person, so in practice only Person's destructor would run, and the "
+         "Manager's own part would never be destroyed. Give Person a virtual destructor "
+         "(virtual ~Person() = default;), and the same delete destroys the whole Manager."},
+        {"a delete through a base, of another size",
+         outcome(Ending::exited, 1, "Total: 7\n", mismatch), Verdict::deleteThroughBase,
+         "W:it deleted an object of 112 bytes as one of 72 at line 12 of your copy "
+         "(AddressSanitizer's new-delete-type-mismatch): most likely an object of a derived "
+         "class, deleted through a pointer to its base class, whose destructor is not virtual. "
+         "Deleting an object through a pointer to a base class is undefined behaviour unless "
+         "that class's destructor is virtual. Give the base class a virtual destructor (virtual "
+         "~Base() = default;, in its own name), or delete the object through a pointer to its "
+         "own class.",
+         true},
         {"crash", outcome(Ending::crashed, SIGFPE, "Tot"), Verdict::crashed,
          "W:it crashed: an arithmetic fault: an integer divided by zero, most likely."},
         {"crash with errors", outcome(Ending::crashed, SIGABRT, "", "terminate called\n"),
@@ -161,6 +188,60 @@ TEST(ToolCheck, AcceptsAnotherOutputThatPassesAndComparesWithTheClosest) {
         lessons::judgeSession(drawn, 2, outcome(Ending::exited, 0, "tails\nyou win\n"), judging());
     EXPECT_EQ(judged.verdict, lessons::Verdict::lineDifferent);
     EXPECT_EQ(judged.view.at(3).text, "  expected: \"you\xC2\xB7lose\\n\"");
+}
+
+// An output that differs where it holds what the build fills a value never set with: the words
+// name the fill, where to look, and where the compiler warned; any other number is a line
+// different.
+TEST(ToolCheck, TellsAValueNeverSetByItsFill) {
+    struct Case {
+        const char* written;
+        lessons::Fills fills;
+        std::vector<long> warned;
+        lessons::Verdict verdict;
+        std::string words;  // the last line shown, where it is the check's words
+    };
+    const lessons::Fills gcc = lessons::fillsOf("GNU", true, true);
+    const Case cases[] = {
+        {"Total: -16843003\n",
+         gcc,
+         {12, 16},
+         lessons::Verdict::neverSet,
+         "a value never set, most likely: line 1 holds -16843003, which is 7 more than -16843010, "
+         "the value that an int holds in the check's build until the program sets it: the build "
+         "fills each local variable, and each member of a local object, that is given no value "
+         "with the byte 0xFE. So look for a variable declared without a value (int count; where "
+         "int count = 0; was meant) and then read or counted from, or for a member that a "
+         "constructor leaves without one. Reading a value that was never set is undefined "
+         "behaviour: in another build it may read as 0, or as anything. The compiler warned of a "
+         "value read before it is set at lines 12 and 16 of your copy (its words stand above)."},
+        {"Total: -1094795586\n",
+         lessons::fillsOf("Clang", true, true),
+         {},
+         lessons::Verdict::neverSet,
+         "a value never set, most likely: line 1 holds -1094795586, the value that an int in "
+         "memory made with new holds in the check's build until the program sets it: "
+         "AddressSanitizer fills such memory with the byte 0xBE. So look for a member that a "
+         "constructor leaves without a value, in an object made with new. Reading a value that "
+         "was never set is undefined behaviour: in another build it may read as 0, or as "
+         "anything."},
+        // Clang's fill, where GCC built the copy; and no fill at all.
+        {"Total: -1431655766\n", gcc, {}, lessons::Verdict::lineDifferent, ""},
+        {"Total: -16843010\n", lessons::Fills{}, {}, lessons::Verdict::lineDifferent, ""},
+    };
+    for (const Case& one : cases) {
+        lessons::Judging filled = judging();
+        filled.fills = one.fills;
+        filled.unsetWarnings = one.warned;
+        const lessons::Judged judged =
+            lessons::judgeSession(session(), 2, outcome(Ending::exited, 0, one.written), filled);
+        EXPECT_EQ(lessons::verdictWord(judged.verdict), lessons::verdictWord(one.verdict))
+            << one.written;
+        ASSERT_FALSE(judged.view.empty());
+        if (!one.words.empty()) {
+            EXPECT_EQ(judged.view.back().text, one.words) << one.written;
+        }
+    }
 }
 
 TEST(ToolCheck, NamesADriversSessionAndShowsBothOutputsWithFull) {
