@@ -37,6 +37,9 @@ namespace lessons_check {
 // A driver that reads data drawn at random (a [[task.generated]] entry with its name) gets it on
 // standard input, a value a line, as the entry's input writes it: more() tells whether any is
 // left, and text(), integer() and number() read the next one as a string, an int, a double.
+// Where it makes a list of the learner's objects, a function that makes one object and calls
+// itself for the next (staff_roster-manager.h) keeps every object alive, and in place, until the
+// last is read, and costs the check's compile far less than a container of each class would.
 inline bool more() {
     return std::cin.peek() != std::char_traits<char>::eof();
 }

@@ -1,7 +1,6 @@
 // staff_roster's task manager, with teams the sample does not show: a Manager reached through
 // Person::printPeople alone, and managers first and last in a list with the others, each with a
 // team size of its own; then lists drawn at random, of any length and order.
-#include <deque>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -27,6 +26,35 @@ static_assert(std::is_constructible<Manager, const char*, const char*, const cha
               "the task asks for a Manager made as Manager(first, last, department, team size), "
               "three texts and an int: yours cannot be made so");
 
+// A list drawn at random: a letter a person, P, E or M, then its names, department and team, a
+// line each. Each person is an object of this call, alive while the calls for those after it
+// read them, so that the list's pointers stay good until printPeople has printed them all.
+void listed(std::vector<Person*>& people) {
+    if (!more()) {
+        Person::printPeople(people);
+        return;
+    }
+    const std::string kind = text();
+    const std::string first = text();
+    const std::string last = text();
+    if (kind == "P") {
+        Person person(first.c_str(), last.c_str());
+        people.push_back(&person);
+        listed(people);
+        return;
+    }
+    const std::string department = text();
+    if (kind == "E") {
+        Employee employee(first.c_str(), last.c_str(), department.c_str());
+        people.push_back(&employee);
+        listed(people);
+        return;
+    }
+    Manager manager(first.c_str(), last.c_str(), department.c_str(), integer());
+    people.push_back(&manager);
+    listed(people);
+}
+
 const Driver drivers[] = {
     {"another-team",
      [] {
@@ -44,32 +72,9 @@ const Driver drivers[] = {
          Person::printPeople(people);
      }},
     {"drawn-lists",
-     [] {  // a letter a person, P, E or M, then its names, department and team, a line each
-         // Each kind in a list of its own, whose elements never move (a deque's do not), so
-         // that the objects outlive the pointers to them and none is deleted through a Person*.
-         std::deque<Person> persons;
-         std::deque<Employee> employees;
-         std::deque<Manager> managers;
+     [] {
          std::vector<Person*> people;
-         while (more()) {
-             const std::string kind = text();
-             const std::string first = text();
-             const std::string last = text();
-             if (kind == "P") {
-                 people.push_back(&persons.emplace_back(first.c_str(), last.c_str()));
-                 continue;
-             }
-             const std::string department = text();
-             if (kind == "E") {
-                 people.push_back(
-                     &employees.emplace_back(first.c_str(), last.c_str(), department.c_str()));
-             } else {
-                 const int team = integer();
-                 people.push_back(
-                     &managers.emplace_back(first.c_str(), last.c_str(), department.c_str(), team));
-             }
-         }
-         Person::printPeople(people);
+         listed(people);
      }},
 };
 
