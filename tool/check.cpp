@@ -224,10 +224,16 @@ fs::path buildOurs(const CheckInput& input) {
     }
     return ours.work / (stem + input.recipe.word("suffix"));
 }
-// The heading's words for what a drawn session types, or reads with a driver of ours.
+
+// The heading's words for what a drawn session types, or reads with a driver of ours. Drawn
+// data may end without a line end, which typedWords does not show, and a read of the last value
+// then meets the end of input: so it is said.
 std::string drawnWords(const Session& session, bool cut) {
     if (session.driver.empty()) {
-        return typedWords(session.input) + (cut ? ", and then the input ends" : "");
+        const bool lineEnded = session.input.empty() || session.input.back() == '\n';
+        return typedWords(session.input) + (cut         ? ", and then the input ends"
+                                            : lineEnded ? ""
+                                                        : ", with no line end after it");
     }
     std::string typed = typedWords(session.input);
     if (typed.rfind("typed ", 0) == 0) {
