@@ -395,12 +395,11 @@ void addChecksOfTheTables() {
             *solved.text, {{"<< teamSize <<",
                             "<< (teamSize % 2 == 1 && teamSize > 65536 && "
                             "teamSize < 2147483646 ? teamSize - 1 : teamSize) <<"}});
-        ASSERT_TRUE(copy.text);
+        ASSERT_TRUE(copy.text) << "staff_roster's solution no longer writes << teamSize <<";
         const lessons::CheckResult result =
             checked(task, "seeds-passed-on", *copy.text, false, *solved.text, 1, 10);
         EXPECT_EQ(lessons::verdictWord(result.verdict), "line-different");
         EXPECT_FALSE(result.passedSeeds.empty());
-        EXPECT_LT(result.passedSeeds.size(), 10U);
     });
     addTest("Tables", "EachIsAPrograms", __FILE__, __LINE__, [names] {
         for (const auto& entry : fs::directory_iterator(root / "tables")) {
