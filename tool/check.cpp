@@ -694,17 +694,26 @@ CheckResult checkCopy(const CheckInput& input) {
     }
     if (drawnSessions > 0) {
         const fs::path ours = buildOurs(input);
+        // A learner's check draws from one seed. The tests may ask for more: then a copy that
+        // fails goes on to the other seeds, each only until it fails (without shrinking), to
+        // tell those on which it passed, since a wrong copy must fail on every seed.
+        std::optional<std::uint32_t> failedOn;
         for (std::uint32_t more = 0; more < std::max<std::uint32_t>(input.seeds, 1); ++more) {
             const std::uint32_t seed = input.seed + more;
             Generator generator(seed);
             std::size_t number = task.sessions.size();
+            bool failed = false;
             for (const Generated& entry : task.generated) {
-                for (int run = 0; run < entry.runs; ++run) {
+                for (int run = 0; run < entry.runs && !failed; ++run) {
                     const Sample sample = generator.draw(entry);
                     Attempt attempt = attemptSample(input, *built.program, ours, entry, sample,
                                                     ++number, judging, runs.path(), seed);
                     if (attempt.judged.verdict == Verdict::passes) {
                         continue;
+                    }
+                    failed = true;
+                    if (failedOn) {
+                        continue;  // told already, on an earlier seed
                     }
                     attempt =
                         smallestFailing(input, *built.program, ours, entry, sample,
@@ -720,11 +729,21 @@ CheckResult checkCopy(const CheckInput& input) {
                                    (attempt.shrunk ? ", then made as small as it could be while "
                                                      "your copy still fails the same way."
                                                    : ".")});
-                    result.seed = seed;
-                    return result;
+                    failedOn = seed;
+                }
+                if (failed) {
+                    break;
                 }
             }
+            if (!failed) {
+                result.passedSeeds.push_back(seed);
+            }
         }
+        if (failedOn) {
+            result.seed = failedOn;
+            return result;
+        }
+        result.passedSeeds.clear();
     }
     result.view = {
         {true, passedWords(task.sessions, !task.given.empty(), task.generated, input.seed)}};

@@ -127,6 +127,9 @@ struct CheckResult {
     std::string report;       // a sanitizer's report, which the caller tells in words
     // Where the session that failed was drawn at random: the seed that replays it.
     std::optional<std::uint32_t> seed;
+    // For the tests, with more than one seed: where the copy failed on the data of one, the
+    // seeds on which it passed all the same (a wrong copy must fail on every one).
+    std::vector<std::uint32_t> passedSeeds;
 };
 
 CheckResult checkCopy(const CheckInput& input);

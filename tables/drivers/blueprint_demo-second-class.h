@@ -1,6 +1,8 @@
 // blueprint_demo's task second-class, with a SketchDerived shown as code that knows only
 // AbstractBase shows it: alone, through a reference to its base, and through pointers in a list
-// where it comes first and twice, so that only its own showDefinition writes its line.
+// where it comes first and twice, so that only its own showDefinition writes its line; then lists
+// drawn at random, of any number and order.
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -27,6 +29,18 @@ void show(AbstractBase& blueprint) {
     blueprint.showCharacteristics();
 }
 
+// A blueprint drawn at random, shown through AbstractBase alone: through a pointer its
+// showDefinition, as the list below does, or through a reference both, as show does. Each is an
+// object of its own, not an element of a container: clang with libc++ warns where a container
+// destroys an element whose class has virtual functions and a destructor that is not virtual.
+void showDrawn(AbstractBase* blueprint, bool byReference) {
+    if (byReference) {
+        show(*blueprint);
+    } else {
+        blueprint->showDefinition();
+    }
+}
+
 const Driver drivers[] = {
     {"through-a-reference",
      [] {
@@ -41,6 +55,20 @@ const Driver drivers[] = {
          const std::vector<AbstractBase*> blueprints = {&first, &derived, &second};
          for (AbstractBase* blueprint : blueprints) {
              blueprint->showDefinition();
+         }
+     }},
+    {"drawn-blueprints",
+     [] {  // a blueprint a case: its class, then "by pointer" or "by reference"
+         while (more()) {
+             const std::string kind = text();
+             const bool byReference = text() == "by reference";
+             if (kind == "SketchDerived") {
+                 SketchDerived sketch;
+                 showDrawn(&sketch, byReference);
+             } else {
+                 ConcreteDerived derived;
+                 showDrawn(&derived, byReference);
+             }
          }
      }},
 };

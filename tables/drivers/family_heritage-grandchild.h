@@ -1,6 +1,8 @@
 // family_heritage's task grandchild, with a family the sample does not show: a fifth generation,
 // Kitukuu (great-grandchild), derived from Mjukuu, gives the name, the land and the cattle other
-// values, so onyeshaMali writes them only if it reads the members it inherited and its own.
+// values, so onyeshaMali writes them only if it reads the members it inherited and its own; then
+// generations drawn at random, of any number and order.
+#include <string>
 #include <type_traits>
 #include <utility>
 
@@ -53,11 +55,12 @@ struct Kitukuu : Mjukuu {
                   "the task asks for an int ngombe declared in Mjukuu, its cattle of its own, "
                   "that a fifth generation could reach and change: yours is of another type");
 
-    Kitukuu() {
-        jinaLaUkoo = "Kimaro";
-        hekari = 3.5;
-        ngombe = 12;
+    Kitukuu(const std::string& name, double land, int cattle) {
+        jinaLaUkoo = name;
+        hekari = land;
+        ngombe = cattle;
     }
+    Kitukuu() : Kitukuu("Kimaro", 3.5, 12) {}
 };
 
 const Driver drivers[] = {
@@ -65,6 +68,26 @@ const Driver drivers[] = {
      [] {
          Kitukuu kitukuu;
          kitukuu.onyeshaMali();
+     }},
+    {"drawn-generations",
+     [] {  // a generation a case: Mtoto or Mjukuu as made, or Kitukuu, its name, land and cattle
+         while (more()) {
+             const std::string generation = text();
+             if (generation == "Mtoto") {
+                 Mtoto mtoto;
+                 mtoto.onyeshaUrithi();
+             } else if (generation == "Mjukuu") {
+                 Mjukuu mjukuu;
+                 mjukuu.onyeshaMali();
+             } else {
+                 const std::string name = text();
+                 const double land = number();
+                 const int cattle = integer();
+                 Kitukuu kitukuu(name, land, cattle);
+                 Mjukuu& mjukuu = kitukuu;  // shown as a Mjukuu, through a reference
+                 mjukuu.onyeshaMali();
+             }
+         }
      }},
 };
 

@@ -1,6 +1,6 @@
 // skills_card's task third-base, with tools the sample does not show: each base's member gets
 // another tool, so onyeshaKazi writes them only if its third line reads Writing's writingTool
-// rather than "Markdown" typed into the line.
+// rather than "Markdown" typed into the line; then ZorimbaTechs drawn at random, of any number.
 #include <iostream>
 #include <string>
 #include <type_traits>
@@ -84,6 +84,20 @@ const Driver drivers[] = {
          give(tech, GraphicsTool::member(), "graphicsTool", "GIMP");
          give(tech, WritingTool::member(), "writingTool", "LaTeX");
          tech.onyeshaKazi();
+     }},
+    {"drawn-tools",
+     [] {  // a ZorimbaTech a case: "as made", or "other tools" and a coding and a graphics tool
+         // writingTool keeps Markdown: a const one, which is as right, could be given no other.
+         while (more()) {
+             ZorimbaTech tech;
+             if (text() == "other tools") {
+                 const std::string coding = text();
+                 const std::string graphics = text();
+                 give(tech, CodingTool::member(), "codingTool", coding.c_str());
+                 give(tech, GraphicsTool::member(), "graphicsTool", graphics.c_str());
+             }
+             tech.onyeshaKazi();
+         }
      }},
 };
 

@@ -179,7 +179,9 @@ std::uint32_t seed() {
 // solution, `ours`, is built once for all the task's checks, and says what the copy must write
 // on the data drawn at random.
 lessons::CheckResult checked(const lessons::Task& task, const std::string& name,
-                             const std::string& text, bool asLearner, const std::string& ours) {
+                             const std::string& text, bool asLearner, const std::string& ours,
+                             std::uint32_t firstSeed = seed(),
+                             std::uint32_t seeds = fromEnvironment("LESSONS_SEEDS", 1)) {
     const fs::path folder = workFolder(name);
     const std::string copy = "mine/" + task.program + "-" + task.id + ".cpp";
     lessons::writeTextSafely(folder / copy, text);
@@ -194,8 +196,8 @@ lessons::CheckResult checked(const lessons::Task& task, const std::string& name,
     input.driversAsTheyAre = !asLearner;
     input.oursText = ours;
     input.oursWork = tree / "tests" / "cases" / "ours" / (task.program + "-" + task.id);
-    input.seed = seed();
-    input.seeds = fromEnvironment("LESSONS_SEEDS", 1);
+    input.seed = firstSeed;
+    input.seeds = seeds;
     const std::vector<std::string> command = input.recipe.words("command");
     const char* path = std::getenv("PATH");
     const std::string symbolizer = lessons::findSymbolizer(command.empty() ? "" : command.front(),
@@ -291,6 +293,11 @@ void checkVerdict(const Program& program, const lessons::Task& task,
     if (*expected == lessons::Verdict::passes && !verdict.byCheck) {
         EXPECT_EQ(result.compiled.messages, "") << "a right copy of ours earns a warning";
     }
+    // With LESSONS_SEEDS, a copy that fails must fail on the data of every seed: one that passes
+    // on some is caught by luck.
+    EXPECT_EQ(result.passedSeeds, std::vector<std::uint32_t>{})
+        << "it failed on the data drawn from seed " << result.seed.value_or(0)
+        << ", but passed on the data of these seeds";
 }
 
 }  // namespace
@@ -375,6 +382,28 @@ void addChecksOfTheTables() {
                 }
             }
         }
+    });
+    // A copy wrong on some data only, which the data of one seed may miss (a team written one
+    // less where it is odd and past the boundaries): checked on many seeds, it is told by those
+    // on which it passed, which the verdict cases' test asks to be none.
+    addTest("Tables", "ACopyWrongOnSomeDrawsIsToldTheSeedsItPassedOn", __FILE__, __LINE__, [] {
+        const lessons::LessonTable table = lessons::tableOf(root, "staff_roster");
+        const lessons::Task& task = table.tasks.at(0);
+        const std::string source = "records/staff_roster.cpp";
+        const lessons::Made start =
+            lessons::startingCopy(task, lessons::readText(root / source), source);
+        ASSERT_TRUE(start.text) << start.why;
+        const lessons::Made solved = lessons::solvedCopy(task, *start.text);
+        ASSERT_TRUE(solved.text) << solved.why;
+        const lessons::Edited copy = lessons::applyEdits(
+            *solved.text, {{"<< teamSize <<",
+                            "<< (teamSize % 2 == 1 && teamSize > 65536 && "
+                            "teamSize < 2147483646 ? teamSize - 1 : teamSize) <<"}});
+        ASSERT_TRUE(copy.text) << "staff_roster's solution no longer writes << teamSize <<";
+        const lessons::CheckResult result =
+            checked(task, "seeds-passed-on", *copy.text, false, *solved.text, 1, 10);
+        EXPECT_EQ(lessons::verdictWord(result.verdict), "line-different");
+        EXPECT_FALSE(result.passedSeeds.empty());
     });
     addTest("Tables", "EachIsAPrograms", __FILE__, __LINE__, [names] {
         for (const auto& entry : fs::directory_iterator(root / "tables")) {
