@@ -174,8 +174,11 @@ Built buildCopy(const CheckInput& input) {
     return built;
 }
 
+// A session of the program with the session's input, in `folder`. `leaks`: LeakSanitizer looks
+// for memory never given back as the program ends, which takes half of a short run's time.
 Outcome runSession(const CheckInput& input, const fs::path& program, const Session& session,
-                   const fs::path& inputFile, const fs::path& folder, std::size_t tooMuch) {
+                   const fs::path& inputFile, const fs::path& folder, std::size_t tooMuch,
+                   bool leaks = true) {
     writeTextSafely(inputFile, session.input);
     Command command = learnersProgram(program);
     command.input = inputFile;
@@ -190,9 +193,9 @@ Outcome runSession(const CheckInput& input, const fs::path& program, const Sessi
         // LeakSanitizer is left at each system's default: on for Linux, off for macOS. What
         // memory made with new holds until the program sets it is as fill.h knows it: the
         // default byte, stated, and more of each block than the default 4096 bytes.
-        {"ASAN_OPTIONS",
-         "print_legend=0:abort_on_error=0:malloc_fill_byte=" + std::to_string(sanitizerFillByte) +
-             ":max_malloc_fill_size=" + std::to_string(sanitizerFillSize)},
+        {"ASAN_OPTIONS", "print_legend=0:abort_on_error=0:malloc_fill_byte=" +
+                             std::to_string(sanitizerFillByte) + ":max_malloc_fill_size=" +
+                             std::to_string(sanitizerFillSize) + (leaks ? "" : ":detect_leaks=0")},
         {"UBSAN_OPTIONS", "print_stacktrace=1"},
         {"LESSONS_DRIVER",
          session.driver.empty() ? std::nullopt : std::optional<std::string>(session.driver)},
@@ -252,7 +255,8 @@ struct Attempt {
 // A session of drawn data: what our solution writes on it is what the copy must write.
 Attempt attemptSample(const CheckInput& input, const fs::path& program, const fs::path& ours,
                       const Generated& entry, const Sample& sample, std::size_t number,
-                      const Judging& judging, const fs::path& runs, std::uint32_t seed) {
+                      const Judging& judging, const fs::path& runs, std::uint32_t seed,
+                      bool leaks) {
     Attempt attempt;
     Session& session = attempt.session;
     session.name = entry.name;
@@ -277,7 +281,7 @@ Attempt attemptSample(const CheckInput& input, const fs::path& program, const fs
     fs::remove_all(folder, ignored);
     fs::create_directories(folder);
     attempt.outcome =
-        runSession(input, program, session, runs / "drawn.input", folder, judging.tooMuch);
+        runSession(input, program, session, runs / "drawn.input", folder, judging.tooMuch, leaks);
     attempt.judged = judgeSession(session, number, attempt.outcome, judging);
     return attempt;
 }
@@ -302,14 +306,16 @@ Attempt smallestFailing(const CheckInput& input, const fs::path& program, const 
     }
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(8);
     std::size_t tries = 0;
+    // LeakSanitizer's look costs half of each run: only a leak needs it to show again.
+    const bool leaks = failing.judged.verdict == Verdict::leak;
     for (bool smaller = true; smaller;) {
         smaller = false;
         for (const Sample& candidate : shrinkings(sample, entry)) {
             if (++tries > 300 || std::chrono::steady_clock::now() > until) {
                 return failing;
             }
-            Attempt attempt =
-                attemptSample(input, program, ours, entry, candidate, number, judging, runs, seed);
+            Attempt attempt = attemptSample(input, program, ours, entry, candidate, number, judging,
+                                            runs, seed, leaks);
             if (attempt.judged.verdict == failing.judged.verdict) {
                 sample = candidate;
                 failing = std::move(attempt);
@@ -705,9 +711,12 @@ CheckResult checkCopy(const CheckInput& input) {
             bool failed = false;
             for (const Generated& entry : task.generated) {
                 for (int run = 0; run < entry.runs && !failed; ++run) {
+                    // LeakSanitizer looks in the task's own sessions, and in the first drawn
+                    // session of each entry, the one with the most data; the others run without
+                    // it, at half the cost.
                     const Sample sample = generator.draw(entry);
                     Attempt attempt = attemptSample(input, *built.program, ours, entry, sample,
-                                                    ++number, judging, runs.path(), seed);
+                                                    ++number, judging, runs.path(), seed, run == 0);
                     if (attempt.judged.verdict == Verdict::passes) {
                         continue;
                     }
