@@ -614,6 +614,13 @@ std::vector<std::size_t> countsFirst(std::size_t least, std::size_t most) {
     return counts;
 }
 
+// What the generator keeps of a placeholder, a rule or a repetition, under the entry's name: each
+// entry is a grammar of its own, whose rules may share names with another entry's, and each
+// meets all of its own boundaries, however many entries a check draws from one generator.
+std::string stateKey(const Generated& entry, const std::string& what) {
+    return entry.name + "\n" + what;
+}
+
 }  // namespace
 
 std::optional<Placeholder> readPlaceholder(std::string_view written) {
@@ -873,7 +880,7 @@ Drawn Generator::drawPlaceholder(const Generated& entry, const std::string& writ
     if (const Kind* kind = kindNamed(spec->name)) {
         drawn.kind = Drawn::Kind::value;
         const std::vector<std::string> boundaries = kind->boundaries(*spec);
-        const std::size_t index = next("value " + written, boundaries.size());
+        const std::size_t index = next(stateKey(entry, "value " + written), boundaries.size());
         drawn.text =
             index < boundaries.size()
                 ? boundaries[index]
@@ -890,7 +897,7 @@ Drawn Generator::drawPlaceholder(const Generated& entry, const std::string& writ
         one.spec = spec->name;
         // Each alternative once; then, while some still lead to boundaries not yet drawn, one of
         // those; then any.
-        std::size_t index = next("rule " + spec->name, alternatives.size());
+        std::size_t index = next(stateKey(entry, "rule " + spec->name), alternatives.size());
         if (index == alternatives.size()) {
             std::vector<std::size_t> ahead;
             for (std::size_t i = 0; i < alternatives.size(); ++i) {
@@ -912,7 +919,7 @@ Drawn Generator::drawPlaceholder(const Generated& entry, const std::string& writ
     // The most first, so that the first session meets every boundary; then the fewest and one
     // more; then any number between.
     const std::vector<std::size_t> counts = countsFirst(least, most);
-    std::size_t& turn = drawnFrom_["count " + written];
+    std::size_t& turn = drawnFrom_[stateKey(entry, "count " + written)];
     const std::size_t index = turn < counts.size() ? turn++ : counts.size();
     const std::size_t count = index < counts.size()
                                   ? counts[index]
@@ -957,7 +964,8 @@ bool Generator::pending(const Generated& entry, std::string_view text, std::size
             continue;
         }
         if (const Kind* kind = kindNamed(spec->name)) {
-            if (!kind->boundaries(*spec).empty() && aheadOf("value " + part.text)) {
+            if (!kind->boundaries(*spec).empty() &&
+                aheadOf(stateKey(entry, "value " + part.text))) {
                 return true;
             }
             continue;
@@ -967,7 +975,7 @@ bool Generator::pending(const Generated& entry, std::string_view text, std::size
             continue;
         }
         if (spec->range) {
-            const auto turn = drawnFrom_.find("count " + part.text);
+            const auto turn = drawnFrom_.find(stateKey(entry, "count " + part.text));
             const std::size_t counts = countsFirst(static_cast<std::size_t>(spec->range->first),
                                                    static_cast<std::size_t>(spec->range->second))
                                            .size();
@@ -975,7 +983,7 @@ bool Generator::pending(const Generated& entry, std::string_view text, std::size
                 return true;
             }
         }
-        if (aheadOf("rule " + spec->name)) {
+        if (aheadOf(stateKey(entry, "rule " + spec->name))) {
             return true;
         }
         for (const std::string& alternative : *alternatives) {
@@ -991,7 +999,7 @@ std::vector<std::string> Generator::undrawn(const Generated& entry) const {
     std::vector<std::string> out;
     std::vector<std::string> templates = {entry.input};
     for (const auto& [rule, alternatives] : entry.rules) {
-        const auto found = ahead_.find("rule " + rule);
+        const auto found = ahead_.find(stateKey(entry, "rule " + rule));
         const std::size_t left = found == ahead_.end() ? alternatives.size() : found->second.size();
         if (left > 0) {
             out.push_back("rule " + rule + ": " + std::to_string(left) + " of its " +
@@ -1007,7 +1015,7 @@ std::vector<std::string> Generator::undrawn(const Generated& entry) const {
             }
             if (const Kind* kind = kindNamed(spec->name)) {
                 const std::vector<std::string> boundaries = kind->boundaries(*spec);
-                const auto found = ahead_.find("value " + part.text);
+                const auto found = ahead_.find(stateKey(entry, "value " + part.text));
                 if (found == ahead_.end()) {
                     if (!boundaries.empty()) {
                         out.push_back("{" + part.text + "}: all of its boundaries");
@@ -1018,7 +1026,7 @@ std::vector<std::string> Generator::undrawn(const Generated& entry) const {
                     }
                 }
             } else if (spec->range) {
-                const auto turn = drawnFrom_.find("count " + part.text);
+                const auto turn = drawnFrom_.find(stateKey(entry, "count " + part.text));
                 const std::size_t counts =
                     countsFirst(static_cast<std::size_t>(spec->range->first),
                                 static_cast<std::size_t>(spec->range->second))
@@ -1042,10 +1050,10 @@ Sample Generator::draw(const Generated& entry) {
     sample.drawn.parts = drawTemplate(entry, entry.input, 0);
     if (entry.cut) {
         // Every other session ends early: before each read in turn, then before one at random.
-        const std::size_t turn = drawnFrom_["cut " + entry.name]++;
+        const std::size_t turn = drawnFrom_[stateKey(entry, "cut")]++;
         if (turn % 2 == 1) {
             const std::size_t reads = readStarts(sample.drawn).size();
-            const std::size_t index = next("cut " + entry.name, reads);
+            const std::size_t index = next(stateKey(entry, "cut"), reads);
             sample.cut = index < reads ? index : static_cast<std::size_t>(below(reads));
         }
     }

@@ -77,8 +77,9 @@ struct Sample {
     std::string text() const;
 };
 
-// Draws samples from one seed: boundaries first, across all the samples it draws, then values at
-// random. One generator serves a check, so that its sessions share out the boundaries.
+// Draws samples from one seed: boundaries first, across all the samples it draws of an entry,
+// then values at random. One generator serves a check, so that an entry's sessions share out its
+// boundaries; each entry has its own, whatever names its rules share with another entry's.
 class Generator {
 public:
     explicit Generator(std::uint32_t seed);
@@ -98,8 +99,8 @@ private:
     std::uint64_t below(std::uint64_t bound);
 
     std::mt19937 random_;
-    // For each placeholder, alternative list and repetition: what is still to be drawn before
-    // any choice at random, in an order that the seed shuffles.
+    // For each entry's placeholders, alternative lists and repetitions: what is still to be drawn
+    // before any choice at random, in an order that the seed shuffles.
     std::map<std::string, std::vector<std::size_t>> ahead_;
     std::map<std::string, std::size_t> drawnFrom_;
     std::size_t budget_ = 0;  // values that the sample being drawn may still take
