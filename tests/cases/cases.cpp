@@ -22,6 +22,7 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -177,9 +178,10 @@ std::uint32_t seed() {
 // A check as a learner's ./run --make makes it, of `text` as the copy, in a folder of the test's
 // own that stands for the project's (so that the copy is mine/<program>-<id>.cpp there). Our
 // solution, `ours`, is built once for all the task's checks, and says what the copy must write
-// on the data drawn at random.
+// on the data drawn at random: from the tests' seeds, or from `only` alone.
 lessons::CheckResult checked(const lessons::Task& task, const std::string& name,
-                             const std::string& text, bool asLearner, const std::string& ours) {
+                             const std::string& text, bool asLearner, const std::string& ours,
+                             std::optional<std::uint32_t> only = std::nullopt) {
     const fs::path folder = workFolder(name);
     const std::string copy = "mine/" + task.program + "-" + task.id + ".cpp";
     lessons::writeTextSafely(folder / copy, text);
@@ -194,8 +196,8 @@ lessons::CheckResult checked(const lessons::Task& task, const std::string& name,
     input.driversAsTheyAre = !asLearner;
     input.oursText = ours;
     input.oursWork = tree / "tests" / "cases" / "ours" / (task.program + "-" + task.id);
-    input.seed = seed();
-    input.seeds = fromEnvironment("LESSONS_SEEDS", 1);
+    input.seed = only.value_or(seed());
+    input.seeds = only ? 1 : fromEnvironment("LESSONS_SEEDS", 1);
     const std::vector<std::string> command = input.recipe.words("command");
     const char* path = std::getenv("PATH");
     const std::string symbolizer = lessons::findSymbolizer(command.empty() ? "" : command.front(),
@@ -286,6 +288,26 @@ void checkVerdict(const Program& program, const lessons::Task& task,
     }
     if (*expected == lessons::Verdict::passes && !verdict.byCheck) {
         EXPECT_EQ(result.compiled.messages, "") << "a right copy of ours earns a warning";
+    }
+    // A copy that fails on data drawn at random must fail so whatever the seed. The check stops
+    // at the first seed that fails, so with LESSONS_SEEDS each seed is checked by itself: the
+    // first failed, and each after it fails the same way.
+    if (*expected == lessons::Verdict::passes || !result.seed) {
+        return;
+    }
+    EXPECT_EQ(*result.seed, seed()) << "it passed on the seeds before " << *result.seed;
+    const std::uint32_t seeds = fromEnvironment("LESSONS_SEEDS", 1);
+    for (std::uint32_t one = seed() + 1; one < seed() + seeds; ++one) {
+        const lessons::CheckResult again =
+            checked(task, name, *copy.text, verdict.byCheck, *solved.text, one);
+        const std::string saidAgain =
+            saidBy(again, made_recipe, tree / "tests" / "cases" / "work" / name);
+        ASSERT_EQ(lessons::verdictWord(again.verdict), verdict.verdict)
+            << "on seed " << one << ":\n"
+            << saidAgain;
+        ASSERT_TRUE(verdict.says.empty() || matches(saidAgain, verdict.says))
+            << "on seed " << one << ", the check's words do not match " << verdict.says << ":\n"
+            << saidAgain;
     }
 }
 
