@@ -87,6 +87,34 @@ TEST(ToolGenerate, DrawsEveryBoundaryBeforeAnyValueAtRandom) {
     }
 }
 
+// A task's entries are drawn from one generator, one after the other, as a check draws them. A
+// rule's name, and a repetition as written, belong to their entry: the second entry meets all of
+// its own, the most repetitions first, as if the first had not been drawn.
+TEST(ToolGenerate, KeepsTheGrammarOfEachEntryApart) {
+    Generated quit = entry("{try 0..9}q\n", {{"try", {"x "}}}, 3);
+    quit.name = "then q";
+    Generated end = entry("{try 0..9}", {{"try", {"y ", "{int 0..9: 7} "}}}, 3);
+    end.name = "then the end of input";
+    for (std::uint32_t seed = 1; seed <= 50; ++seed) {
+        Generator generator(seed);
+        for (int run = 0; run < quit.runs; ++run) {
+            generator.draw(quit);
+        }
+        EXPECT_EQ(generator.undrawn(quit), std::vector<std::string>{}) << "seed " << seed;
+        const std::string most = generator.draw(end).text();
+        EXPECT_EQ(std::count(most.begin(), most.end(), ' '), 9) << "seed " << seed << ": " << most;
+        EXPECT_EQ(generator.undrawn(end),
+                  std::vector<std::string>{"{try 0..9}: the fewest, one more or the most"})
+            << "seed " << seed;
+        EXPECT_EQ(generator.draw(end).text(), "") << "seed " << seed;
+        generator.draw(end);
+        EXPECT_EQ(generator.undrawn(end), std::vector<std::string>{}) << "seed " << seed;
+        for (const char* value : {"0 ", "6 ", "7 ", "8 ", "9 ", "y "}) {
+            EXPECT_NE(most.find(value), std::string::npos) << "seed " << seed << ": " << value;
+        }
+    }
+}
+
 TEST(ToolGenerate, DrawsValuesOfEachKindAsTheyAreTyped) {
     struct Case {
         const char* placeholder;
