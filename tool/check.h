@@ -19,40 +19,13 @@
 
 #include "tool/build.h"
 #include "tool/compare.h"
-#include "tool/generate.h"
 #include "tool/fill.h"
+#include "tool/generate.h"
 #include "tool/process.h"
 #include "tool/tables.h"
+#include "tool/verdict.h"
 
 namespace lessons {
-
-// What a check can find: a pass, or the kind of fault, each with its own words.
-enum class Verdict {
-    passes,
-    lineMissing,
-    lineTooMany,
-    blankOrLineEnd,
-    lineDifferent,
-    neverSet,
-    status,
-    crashed,
-    sanitizer,
-    deleteThroughBase,
-    leak,
-    stillRunning,
-    tooMuchOutput,
-    tooMuchMemory,
-    fileTooLarge,
-    tooManyProcesses,
-    leftRunning,
-    doesNotCompile,
-    missing,
-    givenChanged,
-};
-
-// The verdict as the tables name it: "passes", "line-missing", ...
-std::string verdictWord(Verdict verdict);
-std::optional<Verdict> verdictNamed(std::string_view word);
 
 // How one session went, judged: the verdict, the lines that say it, and whether the program's
 // standard error is a sanitizer's report, which the caller tells in words.

@@ -2,6 +2,7 @@
 
 #include "tool/text.h"
 #include "tool/toml.h"
+#include "tool/verdict.h"
 
 #include <algorithm>
 #include <cctype>
@@ -156,26 +157,14 @@ Generated readGenerated(const Table& entry, const std::string& file) {
     return generated;
 }
 
-// The words a check can give, which a verdict case names.
-const char* const verdicts[] = {
-    "passes",          "line-missing",        "line-too-many", "blank-or-line-end",
-    "line-different",  "never-set",           "status",        "crashed",
-    "sanitizer",       "delete-through-base", "leak",          "still-running",
-    "too-much-output", "does-not-compile",    "missing",       "given-changed"};
-
 VerdictCase readVerdict(const Table& entry, const std::string& file) {
     Fields fields(entry, file, "a [[task.verdict]]");
     VerdictCase verdict;
     verdict.line = entry.line;
     verdict.verdict = fields.text("verdict");
-    if (std::find(std::begin(verdicts), std::end(verdicts), verdict.verdict) ==
-        std::end(verdicts)) {
-        std::string known;
-        for (const char* one : verdicts) {
-            known += (known.empty() ? "" : ", ") + std::string(one);
-        }
-        fields.mistake("verdict",
-                       "no verdict is called " + verdict.verdict + "; they are " + known);
+    if (!verdictNamed(verdict.verdict)) {
+        fields.mistake("verdict", "no verdict is called " + verdict.verdict + "; they are " +
+                                      allVerdictWords());
     }
     verdict.name = fields.textOr("case", "");
     const std::string from = fields.textOr("from", "solved");
@@ -210,8 +199,7 @@ Hint readHint(const Table& entry, const std::string& file, const std::vector<Ses
     }
     hint.faults = fields.texts("faults");
     for (const std::string& fault : hint.faults) {
-        if (std::find(std::begin(verdicts), std::end(verdicts), fault) == std::end(verdicts) ||
-            fault == "passes") {
+        if (!verdictNamed(fault) || fault == "passes") {
             fields.mistake("faults", "no fault is called " + fault +
                                          "; they are the verdicts but "
                                          "passes (line-missing, still-running, ...)");
