@@ -15,6 +15,12 @@ static_assert(std::is_base_of<AbstractBase, SketchDerived>::value &&
               "the task asks for SketchDerived derived publicly from AbstractBase, as "
               "ConcreteDerived is: yours is not (in a `class`, a base is private unless marked "
               "public)");
+// The program's subject is AbstractBase as an abstract class: a body given to its
+// showDefinition would let SketchDerived write its line without an override of its own.
+static_assert(std::is_abstract<AbstractBase>::value,
+              "the task asks for AbstractBase to stay abstract, its showDefinition pure virtual "
+              "(= 0) as the program has it, and SketchDerived to override it: yours gives it a "
+              "body");
 static_assert(!std::is_abstract<SketchDerived>::value,
               "the task asks for SketchDerived to be concrete: it must override showDefinition, "
               "with the same parameters and qualifiers as AbstractBase's, so that objects of it "
