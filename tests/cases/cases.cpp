@@ -174,12 +174,17 @@ std::uint32_t seed() {
     return value;
 }
 
+std::uint32_t seeds() {
+    return fromEnvironment("LESSONS_SEEDS", 1);
+}
+
 // A check as a learner's ./run --make makes it, of `text` as the copy, in a folder of the test's
 // own that stands for the project's (so that the copy is mine/<program>-<id>.cpp there). Our
 // solution, `ours`, is built once for all the task's checks, and says what the copy must write
-// on the data drawn at random.
+// on the data drawn at random, from `count` seeds in a row from `first`.
 lessons::CheckResult checked(const lessons::Task& task, const std::string& name,
-                             const std::string& text, bool asLearner, const std::string& ours) {
+                             const std::string& text, bool asLearner, const std::string& ours,
+                             std::uint32_t first = seed(), std::uint32_t count = seeds()) {
     const fs::path folder = workFolder(name);
     const std::string copy = "mine/" + task.program + "-" + task.id + ".cpp";
     lessons::writeTextSafely(folder / copy, text);
@@ -194,8 +199,8 @@ lessons::CheckResult checked(const lessons::Task& task, const std::string& name,
     input.driversAsTheyAre = !asLearner;
     input.oursText = ours;
     input.oursWork = tree / "tests" / "cases" / "ours" / (task.program + "-" + task.id);
-    input.seed = seed();
-    input.seeds = fromEnvironment("LESSONS_SEEDS", 1);
+    input.seed = first;
+    input.seeds = count;
     const std::vector<std::string> command = input.recipe.words("command");
     const char* path = std::getenv("PATH");
     const std::string symbolizer = lessons::findSymbolizer(command.empty() ? "" : command.front(),
@@ -270,22 +275,37 @@ void checkVerdict(const Program& program, const lessons::Task& task,
     ASSERT_TRUE(copy.text) << "the text of its edit " << copy.failed << " " << copy.how << " "
                            << (verdict.fromStart ? "the starting copy" : "our solution") << ":\n"
                            << verdict.edits.at(copy.failed - 1).replace;
+    const auto judge = [&](const lessons::CheckResult& result) {
+        const std::string said =
+            saidBy(result, made_recipe, tree / "tests" / "cases" / "work" / name);
+        EXPECT_EQ(lessons::verdictWord(result.verdict), verdict.verdict) << said;
+        if (!verdict.says.empty()) {
+            EXPECT_TRUE(matches(said, verdict.says))
+                << "the check's words do not match " << verdict.says << ":\n"
+                << said;
+        }
+        if (!verdict.saysNot.empty()) {
+            EXPECT_FALSE(matches(said, verdict.saysNot))
+                << "the check's words or messages match " << verdict.saysNot << ":\n"
+                << said;
+        }
+    };
     const lessons::CheckResult result =
         checked(task, name, *copy.text, verdict.byCheck, *solved.text);
-    const std::string said = saidBy(result, made_recipe, tree / "tests" / "cases" / "work" / name);
-    EXPECT_EQ(lessons::verdictWord(result.verdict), verdict.verdict) << said;
-    if (!verdict.says.empty()) {
-        EXPECT_TRUE(matches(said, verdict.says))
-            << "the check's words do not match " << verdict.says << ":\n"
-            << said;
-    }
-    if (!verdict.saysNot.empty()) {
-        EXPECT_FALSE(matches(said, verdict.saysNot))
-            << "the check's words or messages match " << verdict.saysNot << ":\n"
-            << said;
-    }
+    judge(result);
     if (*expected == lessons::Verdict::passes && !verdict.byCheck) {
         EXPECT_EQ(result.compiled.messages, "") << "a right copy of ours earns a warning";
+    }
+    // A check stops at the first seed whose data the copy fails; one that only data drawn at
+    // random catches must be caught on every seed of LESSONS_SEEDS, not on one of them by luck.
+    if (*expected != lessons::Verdict::passes && result.seed) {
+        EXPECT_EQ(*result.seed, seed()) << "it passed on the data drawn from seed " << seed();
+        for (std::uint32_t more = 1; more < seeds() && !::testing::Test::HasFailure(); ++more) {
+            const lessons::CheckResult again =
+                checked(task, name, *copy.text, verdict.byCheck, *solved.text, seed() + more, 1);
+            ASSERT_TRUE(again.seed) << "with the data drawn from seed " << seed() + more;
+            judge(again);
+        }
     }
 }
 
