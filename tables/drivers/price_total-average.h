@@ -1,7 +1,14 @@
 // price_total's task average, with prices the sample does not show: an average that is not a
-// whole number, one price, and no prices at all, each written in the stream's default format.
+// whole number, one price, and no prices at all, each written in the stream's default format;
+// then lists of prices drawn at random.
+#include <algorithm>
+#include <cmath>
+#include <iomanip>
+#include <memory>
+#include <string>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "driver.h"
 
@@ -52,6 +59,41 @@ const Driver drivers[] = {
          double prices[] = {49.99};
          std::cout << getAverage(nullptr, 0) << '\n';
          std::cout << getAverage(prices, 0) << '\n';
+     }},
+    {"drawn-prices",
+     [] {  // a list's prices, a line each: the count ends at "|", the list at "."
+         while (more()) {
+             std::vector<double> drawn;
+             std::size_t count = 0;
+             for (std::string line = text(); line != "."; line = text()) {
+                 if (line == "|") {
+                     count = drawn.size();
+                 } else {
+                     drawn.push_back(std::stod(line));
+                 }
+             }
+             // Just as many doubles as were drawn, none more: a read past them is one past the end.
+             const std::unique_ptr<double[]> prices(new double[drawn.size()]);
+             std::copy(drawn.begin(), drawn.end(), prices.get());
+             const double average = getAverage(prices.get(), static_cast<int>(count));
+             // The average as it is, from a sum in long double. Prices added in any order, in
+             // doubles, come within a few of a double's last bits of it, and then this one is
+             // written, to 15 digits, whatever the order; a float's, or one rounded to cents, is
+             // far from it, and that one is written with all its 17 digits, which no average
+             // written to 15 can be mistaken for.
+             long double sum = 0;
+             for (std::size_t i = 0; i < count; ++i) {
+                 sum += drawn[i];
+             }
+             const long double exact = count == 0 ? 0 : sum / static_cast<long double>(count);
+             if (std::fabs(average - exact) <= 1e-12L * exact) {
+                 std::cout << std::setprecision(15) << static_cast<double>(exact) << '\n'
+                           << std::setprecision(6);
+             } else {
+                 std::cout << std::setprecision(17) << std::showpoint << average << '\n'
+                           << std::setprecision(6) << std::noshowpoint;
+             }
+         }
      }},
 };
 
