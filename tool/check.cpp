@@ -541,9 +541,11 @@ CheckResult checkCopy(const CheckInput& input) {
                     if (attempt.judged.verdict == Verdict::passes) {
                         continue;
                     }
-                    attempt =
-                        smallestFailing(input, *built.program, ours, entry, sample,
-                                        std::move(attempt), number, judging, runs.path(), seed);
+                    if (input.shrink) {
+                        attempt =
+                            smallestFailing(input, *built.program, ours, entry, sample,
+                                            std::move(attempt), number, judging, runs.path(), seed);
+                    }
                     if (attempt.judged.reported) {
                         result.report = attempt.outcome.errors.substr(0, judging.tooMuch);
                     }

@@ -107,6 +107,9 @@ struct CheckInput {
     std::filesystem::path oursWork;
     std::uint32_t seed = 1;   // the drawn data comes from it
     std::uint32_t seeds = 1;  // for the tests: the drawn sessions on this many seeds in a row
+    // For the tests: false leaves a failing drawn session as it was drawn, where only its verdict
+    // matters, since making it smaller takes seconds.
+    bool shrink = true;
 };
 
 // What a check found.

@@ -184,7 +184,8 @@ std::uint32_t seeds() {
 // on the data drawn at random, from `count` seeds in a row from `first`.
 lessons::CheckResult checked(const lessons::Task& task, const std::string& name,
                              const std::string& text, bool asLearner, const std::string& ours,
-                             std::uint32_t first = seed(), std::uint32_t count = seeds()) {
+                             std::uint32_t first = seed(), std::uint32_t count = seeds(),
+                             bool shrink = true) {
     const fs::path folder = workFolder(name);
     const std::string copy = "mine/" + task.program + "-" + task.id + ".cpp";
     lessons::writeTextSafely(folder / copy, text);
@@ -201,6 +202,7 @@ lessons::CheckResult checked(const lessons::Task& task, const std::string& name,
     input.oursWork = tree / "tests" / "cases" / "ours" / (task.program + "-" + task.id);
     input.seed = first;
     input.seeds = count;
+    input.shrink = shrink;
     const std::vector<std::string> command = input.recipe.words("command");
     const char* path = std::getenv("PATH");
     const std::string symbolizer = lessons::findSymbolizer(command.empty() ? "" : command.front(),
@@ -298,11 +300,12 @@ void checkVerdict(const Program& program, const lessons::Task& task,
     }
     // A check stops at the first seed whose data the copy fails; one that only data drawn at
     // random catches must be caught on every seed of LESSONS_SEEDS, not on one of them by luck.
+    // Its failing session on each further seed is judged as it was drawn, not made smaller.
     if (*expected != lessons::Verdict::passes && result.seed) {
         EXPECT_EQ(*result.seed, seed()) << "it passed on the data drawn from seed " << seed();
         for (std::uint32_t more = 1; more < seeds() && !::testing::Test::HasFailure(); ++more) {
-            const lessons::CheckResult again =
-                checked(task, name, *copy.text, verdict.byCheck, *solved.text, seed() + more, 1);
+            const lessons::CheckResult again = checked(task, name, *copy.text, verdict.byCheck,
+                                                       *solved.text, seed() + more, 1, false);
             ASSERT_TRUE(again.seed) << "with the data drawn from seed " << seed() + more;
             judge(again);
         }
