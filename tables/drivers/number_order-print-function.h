@@ -39,6 +39,12 @@ static_assert(!Print<const int*>::callable || std::is_void<Print<const int*>::Re
               "the task asks for a printNumbers that returns nothing (void): yours returns a "
               "value");
 
+// The drivers hand printNumbers its count as an int, as the words do, which a count of another
+// lawful type, std::size_t, takes too: Clang's -Wconversion warns of that, the copy's choice.
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wsign-conversion"
+#endif
 const Driver drivers[] = {
     {"one-number",
      [] {
@@ -86,6 +92,9 @@ const Driver drivers[] = {
          }
      }},
 };
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
 
 [[maybe_unused]] const bool started = runDriver(drivers);
 

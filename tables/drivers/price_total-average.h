@@ -41,6 +41,12 @@ static_assert(Average<double*>::callable,
 static_assert(!Average<double*>::callable || std::is_same<Average<double*>::Result, double>::value,
               "the task asks for a getAverage that returns a double: yours returns another type");
 
+// The drivers hand getAverage its count as an int, as the words do, which a count of another
+// lawful type, std::size_t, takes too: Clang's -Wconversion warns of that, the copy's choice.
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wsign-conversion"
+#endif
 const Driver drivers[] = {
     {"other-prices",
      [] {
@@ -96,6 +102,9 @@ const Driver drivers[] = {
          }
      }},
 };
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
 
 [[maybe_unused]] const bool started = runDriver(drivers);
 
