@@ -1,8 +1,6 @@
 // number_order's task print-function, with arrays the sample does not show: one number, a value
 // repeated, negative numbers, fewer numbers than the array holds, and none at all; then arrays
 // drawn at random.
-#include <algorithm>
-#include <memory>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -76,19 +74,18 @@ const Driver drivers[] = {
      [] {  // an array's numbers, a line each: the count ends at "|", the array at "."
          while (more()) {
              std::vector<int> drawn;
-             std::size_t count = 0;
+             int count = 0;
              for (std::string line = text(); line != "."; line = text()) {
                  if (line == "|") {
-                     count = drawn.size();
+                     count = static_cast<int>(drawn.size());
                  } else {
                      drawn.push_back(std::stoi(line));
                  }
              }
-             // Just as many ints as were drawn, none more: a read past them is one past the array.
-             const std::unique_ptr<int[]> numbers(new int[drawn.size()]);
-             std::copy(drawn.begin(), drawn.end(), numbers.get());
-             const int* items = numbers.get();
-             printNumbers(items, static_cast<int>(count));
+             // A copy holds just as many as were drawn, with no room to spare (with libstdc++
+             // and libc++ alike): a read past them is one past its end.
+             const std::vector<int> numbers = drawn;
+             printNumbers(numbers.data(), count);
          }
      }},
 };

@@ -1,10 +1,6 @@
 // price_total's task average, with prices the sample does not show: an average that is not a
 // whole number, one price, and no prices at all, each written in the stream's default format;
 // then lists of prices drawn at random.
-#include <algorithm>
-#include <cmath>
-#include <iomanip>
-#include <memory>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -70,35 +66,39 @@ const Driver drivers[] = {
      [] {  // a list's prices, a line each: the count ends at "|", the list at "."
          while (more()) {
              std::vector<double> drawn;
-             std::size_t count = 0;
+             int count = 0;
              for (std::string line = text(); line != "."; line = text()) {
                  if (line == "|") {
-                     count = drawn.size();
+                     count = static_cast<int>(drawn.size());
                  } else {
                      drawn.push_back(std::stod(line));
                  }
              }
-             // Just as many doubles as were drawn, none more: a read past them is one past the end.
-             const std::unique_ptr<double[]> prices(new double[drawn.size()]);
-             std::copy(drawn.begin(), drawn.end(), prices.get());
-             const double average = getAverage(prices.get(), static_cast<int>(count));
+             // A copy holds just as many as were drawn, with no room to spare (with libstdc++
+             // and libc++ alike): a read past them is one past its end.
+             std::vector<double> prices = drawn;
+             const double average = getAverage(prices.data(), count);
              // The average as it is, from a sum in long double. Prices added in any order, in
              // doubles, come within a few of a double's last bits of it, and then this one is
              // written, to 15 digits, whatever the order; a float's, or one rounded to cents, is
              // far from it, and that one is written with all its 17 digits, which no average
              // written to 15 can be mistaken for.
-             long double sum = 0;
-             for (std::size_t i = 0; i < count; ++i) {
-                 sum += drawn[i];
+             long double exact = 0;
+             for (int i = 0; i < count; ++i) {
+                 exact += drawn[static_cast<std::size_t>(i)];
              }
-             const long double exact = count == 0 ? 0 : sum / static_cast<long double>(count);
-             if (std::fabs(average - exact) <= 1e-12L * exact) {
-                 std::cout << std::setprecision(15) << static_cast<double>(exact) << '\n'
-                           << std::setprecision(6);
+             if (count > 0) {
+                 exact /= count;
+             }
+             const long double gap = average < exact ? exact - average : average - exact;
+             if (gap <= 1e-12L * exact) {
+                 std::cout.precision(15);
+                 std::cout << static_cast<double>(exact) << '\n';
              } else {
-                 std::cout << std::setprecision(17) << std::showpoint << average << '\n'
-                           << std::setprecision(6) << std::noshowpoint;
+                 std::cout.precision(17);
+                 std::cout << std::showpoint << average << std::noshowpoint << '\n';
              }
+             std::cout.precision(6);
          }
      }},
 };
