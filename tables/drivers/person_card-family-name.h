@@ -1,9 +1,9 @@
 // person_card's task family-name, with first names the sample does not show, and the first
 // constructor still as it was; then Persons of names drawn at random, made either way.
-#include <deque>
 #include <iostream>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "driver.h"
 
@@ -38,7 +38,7 @@ const Driver drivers[] = {
     {"drawn-names",
      [] {  // 1 and a first name, or 2 and a first and a last name, a line each
          // All are made before any is printed, from texts that are gone by then.
-         std::deque<Person> persons;
+         std::vector<Person> persons;
          while (more()) {
              const std::string kind = text();
              const std::string first = text();
