@@ -282,13 +282,15 @@ Attempt smallestFailing(const CheckInput& input, const fs::path& program, const 
         return failing;
     }
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(8);
+    constexpr std::size_t mostTries = 300;
     std::size_t tries = 0;
     // LeakSanitizer's look costs half of each run: only a leak needs it to show again.
     const bool leaks = failing.judged.verdict == Verdict::leak;
     for (bool smaller = true; smaller;) {
         smaller = false;
-        for (const Sample& candidate : shrinkings(sample, entry)) {
-            if (++tries > 300 || std::chrono::steady_clock::now() > until) {
+        // Only as many as may still be tried: a large sample has far more than its copies fit.
+        for (const Sample& candidate : shrinkings(sample, entry, mostTries - tries)) {
+            if (++tries > mostTries || std::chrono::steady_clock::now() > until) {
                 return failing;
             }
             Attempt attempt = attemptSample(input, program, ours, entry, candidate, number, judging,

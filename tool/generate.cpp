@@ -539,8 +539,9 @@ std::vector<Drawn> simplestTemplate(const Generated& entry, std::string_view tex
 // Each smaller tree of one step, in the order the shrinking tries them: repetitions fewer
 // (all the extra ones gone, then half of them, ..., then one), then a rule's other alternative
 // at its simplest where that is shorter, then a simpler value; then the same within each part.
-void collectShrinkings(const Drawn& node, const Generated& entry,
-                       const std::function<void(Drawn)>& put) {
+// `put` takes each and says whether it wants more; false from it, and from here, ends the walk.
+bool collectShrinkings(const Drawn& node, const Generated& entry,
+                       const std::function<bool(Drawn)>& put) {
     if (node.kind == Drawn::Kind::repeat && node.parts.size() > node.least) {
         const std::size_t extra = node.parts.size() - node.least;
         for (std::size_t chunk = extra; chunk > 0; chunk /= 2) {
@@ -549,7 +550,9 @@ void collectShrinkings(const Drawn& node, const Generated& entry,
                 Drawn fewer = node;
                 fewer.parts.erase(fewer.parts.begin() + static_cast<std::ptrdiff_t>(from),
                                   fewer.parts.begin() + static_cast<std::ptrdiff_t>(from + chunk));
-                put(std::move(fewer));
+                if (!put(std::move(fewer))) {
+                    return false;
+                }
             }
         }
     }
@@ -570,7 +573,9 @@ void collectShrinkings(const Drawn& node, const Generated& entry,
                 return textOf(a).size() < textOf(b).size();
             });
             for (Drawn& one : shorter) {
-                put(std::move(one));
+                if (!put(std::move(one))) {
+                    return false;
+                }
             }
         }
     }
@@ -581,17 +586,23 @@ void collectShrinkings(const Drawn& node, const Generated& entry,
             for (const std::string& simpler : kind->simpler(*spec, node.text)) {
                 Drawn one = node;
                 one.text = simpler;
-                put(std::move(one));
+                if (!put(std::move(one))) {
+                    return false;
+                }
             }
         }
     }
     for (std::size_t i = 0; i < node.parts.size(); ++i) {
-        collectShrinkings(node.parts[i], entry, [&node, &put, i](Drawn smaller) {
+        const bool more = collectShrinkings(node.parts[i], entry, [&node, &put, i](Drawn smaller) {
             Drawn whole = node;
             whole.parts[i] = std::move(smaller);
-            put(std::move(whole));
+            return put(std::move(whole));
         });
+        if (!more) {
+            return false;
+        }
     }
+    return true;
 }
 
 // The rules that a template names, for the check that each rule is used and none uses itself.
@@ -1058,13 +1069,17 @@ Sample Generator::draw(const Generated& entry) {
     return sample;
 }
 
-std::vector<Sample> shrinkings(const Sample& sample, const Generated& entry) {
+std::vector<Sample> shrinkings(const Sample& sample, const Generated& entry, std::size_t most) {
     std::vector<Sample> out;
-    collectShrinkings(sample.drawn, entry, [&out, &sample](Drawn smaller) {
+    if (most == 0) {
+        return out;
+    }
+    collectShrinkings(sample.drawn, entry, [&out, &sample, most](Drawn smaller) {
         Sample one;
         one.drawn = std::move(smaller);
         one.cut = sample.cut;
         out.push_back(std::move(one));
+        return out.size() < most;
     });
     return out;
 }

@@ -109,8 +109,10 @@ private:
 
 // Samples one step smaller than `sample` (fewer repetitions, an alternative at its simplest, a
 // simpler value of the same kind), the likeliest to keep failing first. A check tries them in
-// turn and keeps the first that still fails, until none does.
-std::vector<Sample> shrinkings(const Sample& sample, const Generated& entry);
+// turn and keeps the first that still fails, until none does. At most `most` of them, the first:
+// each is a whole copy of the sample, and one of thousands of values has millions of them.
+std::vector<Sample> shrinkings(const Sample& sample, const Generated& entry,
+                               std::size_t most = SIZE_MAX);
 
 // The places in `text` where a read can start: the start of each line and of each value.
 std::vector<std::size_t> readStarts(const Drawn& drawn);

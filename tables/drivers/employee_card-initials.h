@@ -1,5 +1,6 @@
 // employee_card's task initials, with names the sample does not show: a lower-case one and
-// one-letter ones, asked of a Person directly, and another Employee's printInfo.
+// one-letter ones, asked of a Person directly, and another Employee's printInfo; then Employees
+// of names drawn at random, each asked for its initials as a Person, then printed.
 #include <iostream>
 #include <string>
 #include <type_traits>
@@ -54,6 +55,19 @@ const Driver drivers[] = {
      [] {
          const Employee employee("Neema", "Mushi", "accounts");
          employee.printInfo();
+     }},
+    {"drawn-names",
+     [] {  // an Employee's first name, last name and department, a line each, again and again
+         while (more()) {
+             const std::string first = text();
+             const std::string last = text();
+             const std::string department = text();
+             const Employee employee(first.c_str(), last.c_str(), department.c_str());
+             const Person& person = employee;
+             std::cout << person.getInitials() << '\n';
+             employee.printInfo();
+             std::cout << '\n';  // printInfo ends its last line with no line end
+         }
      }},
 };
 

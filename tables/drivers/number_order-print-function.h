@@ -1,7 +1,10 @@
 // number_order's task print-function, with arrays the sample does not show: one number, a value
-// repeated, negative numbers, fewer numbers than the array holds, and none at all.
+// repeated, negative numbers, fewer numbers than the array holds, and none at all; then arrays
+// drawn at random.
+#include <string>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "driver.h"
 
@@ -34,6 +37,12 @@ static_assert(!Print<const int*>::callable || std::is_void<Print<const int*>::Re
               "the task asks for a printNumbers that returns nothing (void): yours returns a "
               "value");
 
+// The drivers hand printNumbers its count as an int, as the words do, which a count of another
+// lawful type, std::size_t, takes too: Clang's -Wconversion warns of that, the copy's choice.
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wsign-conversion"
+#endif
 const Driver drivers[] = {
     {"one-number",
      [] {
@@ -61,7 +70,28 @@ const Driver drivers[] = {
          const int numbers[] = {1};
          printNumbers(numbers, 0);
      }},
+    {"drawn-arrays",
+     [] {  // an array's numbers, a line each: the count ends at "|", the array at "."
+         while (more()) {
+             std::vector<int> drawn;
+             int count = 0;
+             for (std::string line = text(); line != "."; line = text()) {
+                 if (line == "|") {
+                     count = static_cast<int>(drawn.size());
+                 } else {
+                     drawn.push_back(std::stoi(line));
+                 }
+             }
+             // A copy holds just as many as were drawn, with no room to spare (with libstdc++
+             // and libc++ alike): a read past them is one past its end.
+             const std::vector<int> numbers = drawn;
+             printNumbers(numbers.data(), count);
+         }
+     }},
 };
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
 
 [[maybe_unused]] const bool started = runDriver(drivers);
 

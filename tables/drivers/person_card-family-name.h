@@ -1,8 +1,9 @@
 // person_card's task family-name, with first names the sample does not show, and the first
-// constructor still as it was.
+// constructor still as it was; then Persons of names drawn at random, made either way.
 #include <iostream>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "driver.h"
 
@@ -33,6 +34,24 @@ const Driver drivers[] = {
      [] {
          const Person person("Juma", "Okello");
          std::cout << person.getFullName() << '\n';
+     }},
+    {"drawn-names",
+     [] {  // 1 and a first name, or 2 and a first and a last name, a line each
+         // All are made before any is printed, from texts that are gone by then.
+         std::vector<Person> persons;
+         while (more()) {
+             const std::string kind = text();
+             const std::string first = text();
+             if (kind == "1") {
+                 persons.emplace_back(first.c_str());
+             } else {
+                 const std::string last = text();
+                 persons.emplace_back(first.c_str(), last.c_str());
+             }
+         }
+         for (const Person& person : persons) {
+             std::cout << person.getFullName() << '\n';
+         }
      }},
 };
 

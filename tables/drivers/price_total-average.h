@@ -1,7 +1,10 @@
 // price_total's task average, with prices the sample does not show: an average that is not a
-// whole number, one price, and no prices at all, each written in the stream's default format.
+// whole number, one price, and no prices at all, each written in the stream's default format;
+// then lists of prices drawn at random.
+#include <string>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "driver.h"
 
@@ -34,6 +37,12 @@ static_assert(Average<double*>::callable,
 static_assert(!Average<double*>::callable || std::is_same<Average<double*>::Result, double>::value,
               "the task asks for a getAverage that returns a double: yours returns another type");
 
+// The drivers hand getAverage its count as an int, as the words do, which a count of another
+// lawful type, std::size_t, takes too: Clang's -Wconversion warns of that, the copy's choice.
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wsign-conversion"
+#endif
 const Driver drivers[] = {
     {"other-prices",
      [] {
@@ -53,7 +62,49 @@ const Driver drivers[] = {
          std::cout << getAverage(nullptr, 0) << '\n';
          std::cout << getAverage(prices, 0) << '\n';
      }},
+    {"drawn-prices",
+     [] {  // a list's prices, a line each: the count ends at "|", the list at "."
+         while (more()) {
+             std::vector<double> drawn;
+             int count = 0;
+             for (std::string line = text(); line != "."; line = text()) {
+                 if (line == "|") {
+                     count = static_cast<int>(drawn.size());
+                 } else {
+                     drawn.push_back(std::stod(line));
+                 }
+             }
+             // A copy holds just as many as were drawn, with no room to spare (with libstdc++
+             // and libc++ alike): a read past them is one past its end.
+             std::vector<double> prices = drawn;
+             const double average = getAverage(prices.data(), count);
+             // The average as it is, from a sum in long double. Prices added in any order, in
+             // doubles, come within a few of a double's last bits of it, and then this one is
+             // written, to 15 digits, whatever the order; a float's, or one rounded to cents, is
+             // far from it, and that one is written with all its 17 digits, which no average
+             // written to 15 can be mistaken for.
+             long double exact = 0;
+             for (int i = 0; i < count; ++i) {
+                 exact += drawn[static_cast<std::size_t>(i)];
+             }
+             if (count > 0) {
+                 exact /= count;
+             }
+             const long double gap = average < exact ? exact - average : average - exact;
+             if (gap <= 1e-12L * exact) {
+                 std::cout.precision(15);
+                 std::cout << static_cast<double>(exact) << '\n';
+             } else {
+                 std::cout.precision(17);
+                 std::cout << std::showpoint << average << std::noshowpoint << '\n';
+             }
+             std::cout.precision(6);
+         }
+     }},
 };
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
 
 [[maybe_unused]] const bool started = runDriver(drivers);
 

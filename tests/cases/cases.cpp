@@ -177,7 +177,7 @@ std::uint32_t seed() {
 // A check as a learner's ./run --make makes it, of `text` as the copy, in a folder of the test's
 // own that stands for the project's (so that the copy is mine/<program>-<id>.cpp there). Our
 // solution, `ours`, is built once for all the task's checks, and says what the copy must write
-// on the data drawn at random.
+// on the data drawn at random, from `seeds` seeds in a row from `firstSeed`.
 lessons::CheckResult checked(const lessons::Task& task, const std::string& name,
                              const std::string& text, bool asLearner, const std::string& ours,
                              std::uint32_t firstSeed = seed(),
@@ -276,20 +276,24 @@ void checkVerdict(const Program& program, const lessons::Task& task,
     ASSERT_TRUE(copy.text) << "the text of its edit " << copy.failed << " " << copy.how << " "
                            << (verdict.fromStart ? "the starting copy" : "our solution") << ":\n"
                            << verdict.edits.at(copy.failed - 1).replace;
+    const auto judge = [&](const lessons::CheckResult& result) {
+        const std::string said =
+            saidBy(result, made_recipe, tree / "tests" / "cases" / "work" / name);
+        EXPECT_EQ(lessons::verdictWord(result.verdict), verdict.verdict) << said;
+        if (!verdict.says.empty()) {
+            EXPECT_TRUE(matches(said, verdict.says))
+                << "the check's words do not match " << verdict.says << ":\n"
+                << said;
+        }
+        if (!verdict.saysNot.empty()) {
+            EXPECT_FALSE(matches(said, verdict.saysNot))
+                << "the check's words or messages match " << verdict.saysNot << ":\n"
+                << said;
+        }
+    };
     const lessons::CheckResult result =
         checked(task, name, *copy.text, verdict.byCheck, *solved.text);
-    const std::string said = saidBy(result, made_recipe, tree / "tests" / "cases" / "work" / name);
-    EXPECT_EQ(lessons::verdictWord(result.verdict), verdict.verdict) << said;
-    if (!verdict.says.empty()) {
-        EXPECT_TRUE(matches(said, verdict.says))
-            << "the check's words do not match " << verdict.says << ":\n"
-            << said;
-    }
-    if (!verdict.saysNot.empty()) {
-        EXPECT_FALSE(matches(said, verdict.saysNot))
-            << "the check's words or messages match " << verdict.saysNot << ":\n"
-            << said;
-    }
+    judge(result);
     if (*expected == lessons::Verdict::passes && !verdict.byCheck) {
         EXPECT_EQ(result.compiled.messages, "") << "a right copy of ours earns a warning";
     }

@@ -267,6 +267,26 @@ TEST(ToolGenerate, KeepsTheFailingOneOfARepetitionsFewest) {
     }
 }
 
+// A check tries a few hundred smaller samples at most, so only those are made: the first ones,
+// in the same order. A sample of thousands of values has millions, each a whole copy of it.
+TEST(ToolGenerate, MakesOnlyAsManySmallerSamplesAsAsked) {
+    const std::vector<std::pair<std::string, std::vector<std::string>>> rules = {
+        {"array", {"{number 0..40}|\n{number 0..3}.\n"}}, {"number", {"{int}\n"}}};
+    Generator generator(5);
+    const Generated large = entry("{array 1..100}", rules);
+    EXPECT_EQ(lessons::shrinkings(generator.draw(large), large, 300).size(), 300U);
+    const Generated small = entry("{array 1..3}", rules);
+    const Sample sample = generator.draw(small);
+    const std::vector<Sample> all = lessons::shrinkings(sample, small);
+    ASSERT_GT(all.size(), 20U);
+    const std::vector<Sample> first = lessons::shrinkings(sample, small, 20);
+    ASSERT_EQ(first.size(), 20U);
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        EXPECT_EQ(first[i].text(), all[i].text()) << "the smaller sample " << i;
+    }
+    EXPECT_EQ(lessons::shrinkings(sample, small, 0).size(), 0U);
+}
+
 TEST(ToolGenerate, EndsTheInputBeforeEachReadInTurn) {
     Generated both = entry("{int}\n{int}\n");
     both.cut = true;
