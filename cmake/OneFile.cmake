@@ -64,8 +64,10 @@ function(lessons_write_one_file_recipe file)
     endif()
     set(fill ${lessons_fill_options})
     set(wipe ${lessons_wipe_options})
-    file(GLOB runtime_files CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/tool/runtime/*")
-    list(SORT runtime_files)
+    # Named one by one, not globbed: a glob with CONFIGURE_DEPENDS has every run of the build
+    # tool run CMake to look at the folder again, which ./run would wait for at each check.
+    set(runtime_files "${PROJECT_SOURCE_DIR}/tool/runtime/checked_delete.h"
+                      "${PROJECT_SOURCE_DIR}/tool/runtime/wipe_after_main.cpp")
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${runtime_files})
     set(runtime_text "")
     foreach(runtime_file IN LISTS runtime_files)
