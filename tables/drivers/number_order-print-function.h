@@ -4,7 +4,6 @@
 #include <string>
 #include <type_traits>
 #include <utility>
-#include <vector>
 
 #include "driver.h"
 
@@ -73,19 +72,24 @@ const Driver drivers[] = {
     {"drawn-arrays",
      [] {  // an array's numbers, a line each: the count ends at "|", the array at "."
          while (more()) {
-             std::vector<int> drawn;
+             int drawn[64];  // the table draws 43 at the most
+             std::size_t size = 0;
              int count = 0;
-             for (std::string line = text(); line != "."; line = text()) {
+             for (std::string line = text(); line != "." && size < 64; line = text()) {
                  if (line == "|") {
-                     count = static_cast<int>(drawn.size());
+                     count = static_cast<int>(size);
                  } else {
-                     drawn.push_back(std::stoi(line));
+                     drawn[size++] = std::stoi(line);
                  }
              }
-             // A copy holds just as many as were drawn, with no room to spare (with libstdc++
-             // and libc++ alike): a read past them is one past its end.
-             const std::vector<int> numbers = drawn;
-             printNumbers(numbers.data(), count);
+             // Handed over in a block of just their number, so that a read past them is one
+             // past its end, which AddressSanitizer stops.
+             int* numbers = new int[size];
+             for (std::size_t i = 0; i < size; ++i) {
+                 numbers[i] = drawn[i];
+             }
+             printNumbers(numbers, count);
+             delete[] numbers;
          }
      }},
 };

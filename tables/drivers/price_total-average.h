@@ -4,7 +4,6 @@
 #include <string>
 #include <type_traits>
 #include <utility>
-#include <vector>
 
 #include "driver.h"
 
@@ -65,19 +64,24 @@ const Driver drivers[] = {
     {"drawn-prices",
      [] {  // a list's prices, a line each: the count ends at "|", the list at "."
          while (more()) {
-             std::vector<double> drawn;
+             double drawn[64];  // the table draws 43 at the most
+             std::size_t size = 0;
              int count = 0;
-             for (std::string line = text(); line != "."; line = text()) {
+             for (std::string line = text(); line != "." && size < 64; line = text()) {
                  if (line == "|") {
-                     count = static_cast<int>(drawn.size());
+                     count = static_cast<int>(size);
                  } else {
-                     drawn.push_back(std::stod(line));
+                     drawn[size++] = std::stod(line);
                  }
              }
-             // A copy holds just as many as were drawn, with no room to spare (with libstdc++
-             // and libc++ alike): a read past them is one past its end.
-             std::vector<double> prices = drawn;
-             const double average = getAverage(prices.data(), count);
+             // Handed over in a block of just their number, so that a read past them is one
+             // past its end, which AddressSanitizer stops.
+             double* prices = new double[size];
+             for (std::size_t i = 0; i < size; ++i) {
+                 prices[i] = drawn[i];
+             }
+             const double average = getAverage(prices, count);
+             delete[] prices;
              // The average as it is, from a sum in long double. Prices added in any order, in
              // doubles, come within a few of a double's last bits of it, and then this one is
              // written, to 15 digits, whatever the order; a float's, or one rounded to cents, is
@@ -85,7 +89,7 @@ const Driver drivers[] = {
              // written to 15 can be mistaken for.
              long double exact = 0;
              for (int i = 0; i < count; ++i) {
-                 exact += drawn[static_cast<std::size_t>(i)];
+                 exact += drawn[i];
              }
              if (count > 0) {
                  exact /= count;
