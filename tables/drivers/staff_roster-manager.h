@@ -26,6 +26,12 @@ static_assert(std::is_constructible<Manager, const char*, const char*, const cha
               "the task asks for a Manager made as Manager(first, last, department, team size), "
               "three texts and an int: yours cannot be made so");
 
+// The team comes as an int, as the words have it, which a team size of another lawful type, an
+// unsigned say, takes too: Clang's -Wconversion warns of that, the copy's choice.
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wsign-conversion"
+#endif
 // A list drawn at random: a letter a person, P, E or M, then its names, department and team, a
 // line each. Each person is an object of this call, alive while the calls for those after it
 // read them, so that the list's pointers stay good until printPeople has printed them all.
@@ -54,6 +60,9 @@ void listed(std::vector<Person*>& people) {
     people.push_back(&manager);
     listed(people);
 }
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
 
 const Driver drivers[] = {
     {"another-team",
