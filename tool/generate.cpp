@@ -160,6 +160,21 @@ std::vector<std::string> intSimpler(const Placeholder& spec, const std::string& 
     return towards(std::clamp(0LL, low, high), *number);
 }
 
+// 1 to `most` bytes, each one of `bytes`.
+std::string someOf(std::string_view bytes, std::uint64_t most, const Draw& draw) {
+    std::string text;
+    const std::uint64_t count = 1 + draw(most);
+    while (text.size() < count) {
+        text += bytes[draw(bytes.size())];
+    }
+    return text;
+}
+
+// The simplest value of a kind, as the one smaller step from any other.
+std::vector<std::string> simplestBut(const std::string& value, const std::string& simplest) {
+    return value == simplest ? std::vector<std::string>{} : std::vector<std::string>{simplest};
+}
+
 std::vector<std::string> beyondBoundaries(const Placeholder&) {
     return {"2147483648",          "-2147483649",         "4294967296",
             "9223372036854775807", "9223372036854775808", "-9223372036854775809",
@@ -179,8 +194,7 @@ std::string beyondRandom(const Placeholder&, const Draw& draw) {
 }
 
 std::vector<std::string> beyondSimpler(const Placeholder&, const std::string& value) {
-    const std::string simplest = value.front() == '-' ? "-2147483649" : "2147483648";
-    return value == simplest ? std::vector<std::string>{} : std::vector<std::string>{simplest};
+    return simplestBut(value, value.front() == '-' ? "-2147483649" : "2147483648");
 }
 
 // Letters only, and none that a library reads as part of a number (a to f and x for
@@ -195,16 +209,11 @@ std::vector<std::string> textBoundaries(const Placeholder& spec) {
 }
 
 std::string textRandom(const Placeholder&, const Draw& draw) {
-    std::string text;
-    const std::uint64_t count = 1 + draw(8);
-    while (text.size() < count) {
-        text += plainLetters[draw(plainLetters.size())];
-    }
-    return text;
+    return someOf(plainLetters, 8, draw);
 }
 
 std::vector<std::string> textSimpler(const Placeholder&, const std::string& value) {
-    return value == "z" ? std::vector<std::string>{} : std::vector<std::string>{"z"};
+    return simplestBut(value, "z");
 }
 
 std::vector<std::string> doubleBoundaries(const Placeholder& spec) {
@@ -290,12 +299,7 @@ std::vector<std::string> wordBoundaries(const Placeholder& spec) {
 }
 
 std::string namePart(const Draw& draw) {
-    static const std::string_view letters = "abcdefghijklmnopqrstuvwxyz";
-    std::string part;
-    const std::uint64_t count = 1 + draw(12);
-    while (part.size() < count) {
-        part += letters[draw(letters.size())];
-    }
+    std::string part = someOf("abcdefghijklmnopqrstuvwxyz", 12, draw);
     if (draw(5) != 0) {
         part.front() = static_cast<char>(std::toupper(static_cast<unsigned char>(part.front())));
     }
@@ -338,17 +342,11 @@ std::vector<std::string> blankBoundaries(const Placeholder&) {
 }
 
 std::string blankRandom(const Placeholder&, const Draw& draw) {
-    static const std::string_view blanks = " \t\n";
-    std::string text;
-    const std::uint64_t count = 1 + draw(4);
-    while (text.size() < count) {
-        text += blanks[draw(blanks.size())];
-    }
-    return text;
+    return someOf(" \t\n", 4, draw);
 }
 
 std::vector<std::string> blankSimpler(const Placeholder&, const std::string& value) {
-    return value == " " ? std::vector<std::string>{} : std::vector<std::string>{" "};
+    return simplestBut(value, " ");
 }
 
 const std::vector<Kind>& kinds() {
