@@ -3,7 +3,7 @@
 // with our solution in place of a property. A teacher describes the data in the task's table
 // ([[task.generated]]) as a small grammar: a template of text with {placeholders}, each a rule
 // of the entry (a text, or a list of texts to choose from) or a kind of value that the generator
-// knows (an int, a price, a name, ...), which brings its own boundaries.
+// knows (an int, a price, a name, ...: tool/values.h), which brings its own boundaries.
 //
 // What the generator promises:
 //   - the same seed draws the same data, on every system and standard library (std::mt19937 is
@@ -25,6 +25,8 @@
 #include <utility>
 #include <vector>
 
+#include "tool/values.h"
+
 namespace lessons {
 
 // A [[task.generated]] entry of a task's table: sessions of data drawn at random.
@@ -40,23 +42,6 @@ struct Generated {
     std::vector<std::pair<std::string, std::vector<std::string>>> rules;
     int line = 0;
 };
-
-// One placeholder as written: a rule's or a kind's name, then, where given, a range ("0..40":
-// for a rule, how many times it is repeated; for a kind, the values it may take) and, after a
-// colon, the values that the words name as boundaries ("int: 17 18"), each tried with its
-// neighbours.
-struct Placeholder {
-    std::string name;
-    std::optional<std::pair<long long, long long>> range;
-    std::vector<std::string> named;
-};
-
-// A placeholder read from what stands between its braces; nothing where it cannot be read.
-std::optional<Placeholder> readPlaceholder(std::string_view written);
-
-// The kinds of value that the generator knows, and in one line each what they are (for the
-// teacher who mistypes one).
-const std::vector<std::pair<std::string, std::string>>& valueKinds();
 
 // What is wrong with an entry as written (a placeholder that names nothing, a rule that nothing
 // uses or that uses itself, a range the wrong way round), a sentence each; none where all is well.
