@@ -54,6 +54,21 @@ inline int integer() {
 inline double number() {
     return std::stod(text());
 }
+// A list of values, a line each: "|" stands after the ones that its count counts, "." at its
+// end. Puts `most` of them at the most into `values`, and the count into `count`; gives how many
+// it put there.
+inline std::size_t listed(std::string* values, std::size_t most, int& count) {
+    std::size_t size = 0;
+    count = 0;
+    for (std::string line = text(); std::cin && line != "."; line = text()) {
+        if (line == "|") {
+            count = static_cast<int>(size);
+        } else if (size < most) {
+            values[size++] = line;
+        }
+    }
+    return size;
+}
 
 struct Driver {
     const char* name;

@@ -70,23 +70,16 @@ const Driver drivers[] = {
          printNumbers(numbers, 0);
      }},
     {"drawn-arrays",
-     [] {  // an array's numbers, a line each: the count ends at "|", the array at "."
+     [] {  // arrays drawn at random, each a list (driver.h's listed)
          while (more()) {
-             int drawn[64];  // the table draws 43 at the most
-             std::size_t size = 0;
+             std::string drawn[64];  // the table draws 43 at the most
              int count = 0;
-             for (std::string line = text(); line != "." && size < 64; line = text()) {
-                 if (line == "|") {
-                     count = static_cast<int>(size);
-                 } else {
-                     drawn[size++] = std::stoi(line);
-                 }
-             }
+             const std::size_t size = listed(drawn, 64, count);
              // Handed over in a block of just their number, so that a read past them is one
              // past its end, which AddressSanitizer stops.
              int* numbers = new int[size];
              for (std::size_t i = 0; i < size; ++i) {
-                 numbers[i] = drawn[i];
+                 numbers[i] = std::stoi(drawn[i]);
              }
              printNumbers(numbers, count);
              delete[] numbers;

@@ -62,23 +62,16 @@ const Driver drivers[] = {
          std::cout << getAverage(prices, 0) << '\n';
      }},
     {"drawn-prices",
-     [] {  // a list's prices, a line each: the count ends at "|", the list at "."
+     [] {  // lists of prices drawn at random, each a list (driver.h's listed)
          while (more()) {
-             double drawn[64];  // the table draws 43 at the most
-             std::size_t size = 0;
+             std::string drawn[64];  // the table draws 43 at the most
              int count = 0;
-             for (std::string line = text(); line != "." && size < 64; line = text()) {
-                 if (line == "|") {
-                     count = static_cast<int>(size);
-                 } else {
-                     drawn[size++] = std::stod(line);
-                 }
-             }
+             const std::size_t size = listed(drawn, 64, count);
              // Handed over in a block of just their number, so that a read past them is one
              // past its end, which AddressSanitizer stops.
              double* prices = new double[size];
              for (std::size_t i = 0; i < size; ++i) {
-                 prices[i] = drawn[i];
+                 prices[i] = std::stod(drawn[i]);
              }
              const double average = getAverage(prices, count);
              delete[] prices;
@@ -89,7 +82,7 @@ const Driver drivers[] = {
              // written to 15 can be mistaken for.
              long double exact = 0;
              for (int i = 0; i < count; ++i) {
-                 exact += drawn[i];
+                 exact += std::stod(drawn[i]);  // as drawn, whatever the copy did to its own
              }
              if (count > 0) {
                  exact /= count;
