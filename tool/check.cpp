@@ -693,12 +693,11 @@ CheckResult checkCopy(const CheckInput& input) {
                     }
                     result.verdict = attempt.judged.verdict;
                     result.view = std::move(attempt.judged.view);
-                    result.view.push_back(
-                        {true, "the data of that session was drawn at random from seed " +
+                    result.drawn = "the data of that session was drawn at random from seed " +
                                    std::to_string(seed) +
                                    (attempt.shrunk ? ", then made as small as it could be while "
-                                                     "your copy still fails the same way."
-                                                   : ".")});
+                                                     "your copy still fails the same way"
+                                                   : "");
                     failedOn = seed;
                 }
                 if (failed) {

@@ -98,8 +98,10 @@ struct CheckResult {
     std::string withDrivers;  // for `missing`: the messages on the copy with the drivers
     View view;                // the check's own lines, after the compiler's messages
     std::string report;       // a sanitizer's report, which the caller tells in words
-    // Where the session that failed was drawn at random: the seed that replays it.
+    // Where the session that failed was drawn at random: the seed that replays it, and the words
+    // that say so, to follow the report.
     std::optional<std::uint32_t> seed;
+    std::string drawn;
     // For the tests, with more than one seed: where the copy failed on the data of one, the
     // seeds on which it passed all the same (a wrong copy must fail on every one).
     std::vector<std::uint32_t> passedSeeds;

@@ -637,7 +637,7 @@ int checkTheCopy(const Making& making, bool watching) {
         tellReport(making, result.report, utf8(pathOf(making.item.copy).stem()), result.verdict);
     }
     if (result.seed) {
-        say("./run --make " + task.program + " " + task.id + " --seed " +
+        say(result.drawn + ": ./run --make " + task.program + " " + task.id + " --seed " +
             std::to_string(*result.seed) +
             " checks your copy again on that data (a check without --seed draws new data).");
     }

@@ -219,7 +219,7 @@ std::string saidBy(const lessons::CheckResult& result, const lessons::Recipe& ma
     for (const lessons::Shown& line : result.view) {
         said += line.text + "\n";
     }
-    return said + result.report;
+    return said + result.report + result.drawn;
 }
 
 void checkTask(const Program& program, const lessons::Task& task) {
