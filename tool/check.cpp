@@ -637,6 +637,16 @@ CheckResult checkCopy(const CheckInput& input) {
 #endif
     // The sessions run in a folder of their own, gone when the check ends: a program that
     // writes, or deletes, files where it runs touches nothing of the learner's or the tool's.
+    // A check stopped by Ctrl-C leaves its folder behind; the next one, which has the task's
+    // folder to itself (checks of a task take turns), clears it away.
+    std::error_code unread;
+    for (fs::directory_iterator entry(input.work, unread), end; !unread && entry != end;
+         entry.increment(unread)) {
+        if (entry->path().filename().string().rfind("runs-", 0) == 0) {
+            std::error_code kept;
+            fs::remove_all(entry->path(), kept);
+        }
+    }
     const ScratchFolder runs(input.work / "runs");
     const fs::path folder = runs.path() / "here";
     for (std::size_t i = 0; i < task.sessions.size(); ++i) {
