@@ -383,14 +383,41 @@ Recipe readRecipe(const fs::path& file) {
     return recipe;
 }
 
+namespace {
+
+// The object that a source of tool/runtime is compiled to, once for the tree (in its folder
+// runtime/), so that a check links it rather than compile it again at every save.
+fs::path runtimeObject(const Recipe& recipe, const fs::path& source) {
+    return recipe.file.parent_path() / "runtime" / (utf8(source.stem()) + ".o");
+}
+
+bool isSource(const std::string& word) {
+    return word.size() > 4 && word.compare(word.size() - 4, 4, ".cpp") == 0;
+}
+
+// The runtime's objects that a check's build links, compiled where they are not up to date.
+void prepareRuntime(const Recipe& recipe) {
+    for (const std::string& word : recipe.words("wipe")) {
+        if (isSource(word)) {
+            const fs::path source = pathOf(word);
+            compileFile(recipe, Flavour::debug, source.parent_path(), utf8(source.filename()),
+                        runtimeObject(recipe, source), {"-c"});
+        }
+    }
+}
+
+}  // namespace
+
 std::vector<std::string> compileCommand(const Recipe& recipe, Flavour flavour,
                                         const std::string& source, const std::string& program,
                                         const std::vector<std::string>& extra) {
     std::vector<std::string> options;
     if (flavour == Flavour::checked) {
         for (const char* setting : {"sanitize", "fill", "wipe"}) {
-            const std::vector<std::string> more = recipe.words(setting);
-            options.insert(options.end(), more.begin(), more.end());
+            for (const std::string& word : recipe.words(setting)) {
+                options.push_back(isSource(word) ? utf8(runtimeObject(recipe, pathOf(word)))
+                                                 : word);
+            }
         }
     } else if (flavour == Flavour::unchecked) {
         options = recipe.words("no-warnings");
@@ -401,8 +428,6 @@ std::vector<std::string> compileCommand(const Recipe& recipe, Flavour flavour,
     return oneFileCommand(recipe.words(flavour == Flavour::program ? "command" : "debug"), source,
                           program, options);
 }
-
-namespace {}  // namespace
 
 std::string builtFrom(const std::vector<std::string>& command, const std::string& text) {
     std::string from;
@@ -473,6 +498,9 @@ std::optional<std::string> environmentTrouble(std::string_view messages) {
 Compiled compileNow(const Recipe& recipe, Flavour flavour, const fs::path& folder,
                     const std::string& source, const fs::path& program,
                     const std::vector<std::string>& extra) {
+    if (flavour == Flavour::checked) {
+        prepareRuntime(recipe);
+    }
     const std::vector<std::string> words =
         compileCommand(recipe, flavour, source, utf8(program), extra);
     Command command = toolCommand(words.front(), {words.begin() + 1, words.end()});

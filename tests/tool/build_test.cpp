@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "tool/build.h"
+#include "tool/paths.h"
 
 namespace {
 
@@ -122,7 +123,7 @@ TEST(ToolBuild, FillsTheCommandOfEachFlavour) {
         {lessons::Flavour::debug, {"c++", "-g", "-x", "a.cpp", "-o", "a"}},
         {lessons::Flavour::checked,
          {"c++", "-g", "-fsanitize=address", "-ftrivial-auto-var-init=pattern", "-Wl,--wrap=main",
-          "wipe.cpp", "-x", "a.cpp", "-o", "a"}},
+          lessons::utf8(fs::path("runtime") / "wipe.o"), "-x", "a.cpp", "-o", "a"}},
         {lessons::Flavour::unchecked,
          {"c++", "-g", "-w", "-O3", "-DNDEBUG", "-x", "a.cpp", "-o", "a"}},
     };
