@@ -655,9 +655,10 @@ CheckResult checkCopy(const CheckInput& input) {
         std::error_code ignored;
         fs::remove_all(folder, ignored);
         fs::create_directories(folder);
-        const Outcome outcome = runSession(
-            input, *built.program, session,
-            runs.path() / ("session-" + std::to_string(i + 1) + ".input"), folder, judging.tooMuch);
+        const Outcome outcome =
+            runSession(input, *built.program, session,
+                       runs.path() / ("session-" + std::to_string(i + 1) + ".input"), folder,
+                       judging.tooMuch, session.sample);
         Judged judged = judgeSession(session, i + 1, outcome, judging);
         if (judged.verdict == Verdict::passes) {
             continue;
@@ -682,9 +683,9 @@ CheckResult checkCopy(const CheckInput& input) {
             bool failed = false;
             for (const Generated& entry : task.generated) {
                 for (int run = 0; run < entry.runs && !failed; ++run) {
-                    // LeakSanitizer looks in the task's own sessions, and in the first drawn
-                    // session of each entry, the one with the most data; the others run without
-                    // it, at half the cost.
+                    // LeakSanitizer looks in the sample session, whose paths a leak nearly
+                    // always lies on, and in the first drawn session of each entry, the one with
+                    // the most data; the others run without it, at half the cost.
                     const Sample sample = generator.draw(entry);
                     Attempt attempt = attemptSample(input, *built.program, ours, entry, sample,
                                                     ++number, judging, runs.path(), seed, run == 0);
