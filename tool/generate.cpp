@@ -114,21 +114,21 @@ std::vector<Drawn> simplestTemplate(const Generated& entry, std::string_view tex
                                     std::size_t depth);
 
 Drawn simplestPlaceholder(const Generated& entry, const std::string& written, std::size_t depth) {
-    const auto spec = readPlaceholder(written);
+    const auto placeholder = readPlaceholder(written);
     Drawn drawn;
-    drawn.spec = written;
-    if (!spec || depth > entry.rules.size() + 1) {
+    drawn.source = written;
+    if (!placeholder || depth > entry.rules.size() + 1) {
         return drawn;
     }
-    if (const ValueKind* kind = valueKind(spec->name)) {
+    if (const ValueKind* kind = valueKind(placeholder->name)) {
         drawn.kind = Drawn::Kind::value;
-        const std::vector<std::string> boundaries = kind->boundaries(*spec);
+        const std::vector<std::string> boundaries = kind->boundaries(*placeholder);
         const std::string some = boundaries.empty() ? "" : boundaries.front();
-        const std::vector<std::string> simpler = kind->simpler(*spec, some);
+        const std::vector<std::string> simpler = kind->simpler(*placeholder, some);
         drawn.text = simpler.empty() ? some : simpler.front();
         return drawn;
     }
-    const std::vector<std::string>* alternatives = ruleNamed(entry, spec->name);
+    const std::vector<std::string>* alternatives = ruleNamed(entry, placeholder->name);
     if (alternatives == nullptr || alternatives->empty()) {
         return drawn;
     }
@@ -137,7 +137,7 @@ Drawn simplestPlaceholder(const Generated& entry, const std::string& written, st
     for (const std::string& alternative : *alternatives) {
         Drawn one;
         one.kind = Drawn::Kind::choice;
-        one.spec = spec->name;
+        one.source = placeholder->name;
         one.parts = simplestTemplate(entry, alternative, depth + 1);
         const std::size_t size = textOf(one).size();
         if (length == std::string::npos || size < length) {
@@ -145,11 +145,11 @@ Drawn simplestPlaceholder(const Generated& entry, const std::string& written, st
             length = size;
         }
     }
-    if (!spec->range) {
+    if (!placeholder->range) {
         return shortest;
     }
     drawn.kind = Drawn::Kind::repeat;
-    drawn.least = static_cast<std::size_t>(spec->range->first);
+    drawn.least = static_cast<std::size_t>(placeholder->range->first);
     drawn.parts.assign(drawn.least, shortest);
     return drawn;
 }
@@ -181,14 +181,14 @@ bool collectShrinkings(const Drawn& node, const Generated& entry,
             }
         }
     }
-    if (node.kind == Drawn::Kind::choice && !node.spec.empty()) {
-        if (const auto* alternatives = ruleNamed(entry, node.spec)) {
+    if (node.kind == Drawn::Kind::choice && !node.source.empty()) {
+        if (const auto* alternatives = ruleNamed(entry, node.source)) {
             const std::size_t size = textOf(node).size();
             std::vector<Drawn> shorter;
             for (const std::string& alternative : *alternatives) {
                 Drawn one;
                 one.kind = Drawn::Kind::choice;
-                one.spec = node.spec;
+                one.source = node.source;
                 one.parts = simplestTemplate(entry, alternative, 0);
                 if (textOf(one).size() < size) {
                     shorter.push_back(std::move(one));
@@ -205,10 +205,10 @@ bool collectShrinkings(const Drawn& node, const Generated& entry,
         }
     }
     if (node.kind == Drawn::Kind::value) {
-        const auto spec = readPlaceholder(node.spec);
-        const ValueKind* kind = spec ? valueKind(spec->name) : nullptr;
+        const auto placeholder = readPlaceholder(node.source);
+        const ValueKind* kind = placeholder ? valueKind(placeholder->name) : nullptr;
         if (kind != nullptr) {
-            for (const std::string& simpler : kind->simpler(*spec, node.text)) {
+            for (const std::string& simpler : kind->simpler(*placeholder, node.text)) {
                 Drawn one = node;
                 one.text = simpler;
                 if (!put(std::move(one))) {
@@ -234,9 +234,9 @@ bool collectShrinkings(const Drawn& node, const Generated& entry,
 std::vector<std::string> namedRules(const Generated& entry, std::string_view text) {
     std::vector<std::string> names;
     for (const Part& part : partsOf(text, nullptr).value_or(std::vector<Part>{})) {
-        const auto spec = part.placeholder ? readPlaceholder(part.text) : std::nullopt;
-        if (spec && ruleNamed(entry, spec->name) != nullptr) {
-            names.push_back(spec->name);
+        const auto placeholder = part.placeholder ? readPlaceholder(part.text) : std::nullopt;
+        if (placeholder && ruleNamed(entry, placeholder->name) != nullptr) {
+            names.push_back(placeholder->name);
         }
     }
     return names;
@@ -280,36 +280,36 @@ std::vector<std::string> generatedProblems(const Generated& entry) {
             if (!part.placeholder) {
                 continue;
             }
-            const auto spec = readPlaceholder(part.text);
-            if (!spec) {
+            const auto placeholder = readPlaceholder(part.text);
+            if (!placeholder) {
                 problems.push_back(where + " has {" + part.text +
                                    "}, which is not a name, then a range LOW..HIGH or a colon "
                                    "and the values named as boundaries.");
                 continue;
             }
-            const ValueKind* kind = valueKind(spec->name);
-            if (kind == nullptr && ruleNamed(entry, spec->name) == nullptr) {
-                problems.push_back(where + " has {" + part.text + "}, but " + spec->name +
+            const ValueKind* kind = valueKind(placeholder->name);
+            if (kind == nullptr && ruleNamed(entry, placeholder->name) == nullptr) {
+                problems.push_back(where + " has {" + part.text + "}, but " + placeholder->name +
                                    " is no rule of the entry and no kind of value (" + kindsKnown +
                                    ").");
                 continue;
             }
-            if (spec->range && spec->range->first > spec->range->second) {
+            if (placeholder->range && placeholder->range->first > placeholder->range->second) {
                 problems.push_back(where + " has {" + part.text +
                                    "}, whose range runs the wrong way: LOW..HIGH.");
             }
-            if (kind == nullptr && spec->range &&
-                (spec->range->first < 0 || spec->range->second > 10000)) {
+            if (kind == nullptr && placeholder->range &&
+                (placeholder->range->first < 0 || placeholder->range->second > 10000)) {
                 problems.push_back(where + " has {" + part.text +
                                    "}: a rule is repeated 0 to 10000 times.");
             }
-            if (kind == nullptr && !spec->named.empty()) {
+            if (kind == nullptr && !placeholder->named.empty()) {
                 problems.push_back(where + " has {" + part.text +
                                    "}: values named after a colon are for a kind of value, not "
                                    "a rule.");
             }
             if (kind != nullptr) {
-                if (const auto wrong = valuesProblem(*spec)) {
+                if (const auto wrong = valuesProblem(*placeholder)) {
                     problems.push_back(where + " has {" + part.text + "}, " + *wrong + ".");
                 }
             }
@@ -443,33 +443,33 @@ std::size_t Generator::next(const std::string& key, std::size_t count) {
 
 Drawn Generator::drawPlaceholder(const Generated& entry, const std::string& written,
                                  std::size_t depth) {
-    const auto spec = readPlaceholder(written);
+    const auto placeholder = readPlaceholder(written);
     Drawn drawn;
-    drawn.spec = written;
-    if (!spec || depth > entry.rules.size() + 1) {
+    drawn.source = written;
+    if (!placeholder || depth > entry.rules.size() + 1) {
         return drawn;
     }
-    if (const ValueKind* kind = valueKind(spec->name)) {
+    if (const ValueKind* kind = valueKind(placeholder->name)) {
         drawn.kind = Drawn::Kind::value;
-        const std::vector<std::string> boundaries = kind->boundaries(*spec);
+        const std::vector<std::string> boundaries = kind->boundaries(*placeholder);
         const std::size_t index = next("value " + written, boundaries.size());
         drawn.text =
             index < boundaries.size()
                 ? boundaries[index]
-                : kind->random(*spec, [this](std::uint64_t bound) { return below(bound); });
+                : kind->random(*placeholder, [this](std::uint64_t bound) { return below(bound); });
         if (budget_ > 0) {
             --budget_;
         }
         return drawn;
     }
-    const std::vector<std::string>& alternatives = *ruleNamed(entry, spec->name);
+    const std::vector<std::string>& alternatives = *ruleNamed(entry, placeholder->name);
     const auto choose = [&] {
         Drawn one;
         one.kind = Drawn::Kind::choice;
-        one.spec = spec->name;
+        one.source = placeholder->name;
         // Each alternative once; then, while some still lead to boundaries not yet drawn, one of
         // those; then any.
-        std::size_t index = next(ruleKey(entry, "rule " + spec->name), alternatives.size());
+        std::size_t index = next(ruleKey(entry, "rule " + placeholder->name), alternatives.size());
         if (index >= alternatives.size()) {
             std::vector<std::size_t> ahead;
             for (std::size_t i = 0; i < alternatives.size(); ++i) {
@@ -483,11 +483,11 @@ Drawn Generator::drawPlaceholder(const Generated& entry, const std::string& writ
         one.parts = drawTemplate(entry, alternatives[index], depth + 1);
         return one;
     };
-    if (!spec->range) {
+    if (!placeholder->range) {
         return choose();
     }
-    const auto least = static_cast<std::size_t>(spec->range->first);
-    const auto most = static_cast<std::size_t>(spec->range->second);
+    const auto least = static_cast<std::size_t>(placeholder->range->first);
+    const auto most = static_cast<std::size_t>(placeholder->range->second);
     // The most first, so that the first session meets every boundary; then the fewest and one
     // more; then any number between.
     const std::vector<std::size_t> counts = countsFirst(least, most);
@@ -521,30 +521,31 @@ bool Generator::pending(const Generated& entry, std::string_view text, std::size
         return found == ahead_.end() || !found->second.empty();
     };
     for (const Part& part : partsOf(text, nullptr).value_or(std::vector<Part>{})) {
-        const auto spec = part.placeholder ? readPlaceholder(part.text) : std::nullopt;
-        if (!spec) {
+        const auto placeholder = part.placeholder ? readPlaceholder(part.text) : std::nullopt;
+        if (!placeholder) {
             continue;
         }
-        if (const ValueKind* kind = valueKind(spec->name)) {
-            if (!kind->boundaries(*spec).empty() && aheadOf("value " + part.text)) {
+        if (const ValueKind* kind = valueKind(placeholder->name)) {
+            if (!kind->boundaries(*placeholder).empty() && aheadOf("value " + part.text)) {
                 return true;
             }
             continue;
         }
-        const auto* alternatives = ruleNamed(entry, spec->name);
+        const auto* alternatives = ruleNamed(entry, placeholder->name);
         if (alternatives == nullptr) {
             continue;
         }
-        if (spec->range) {
+        if (placeholder->range) {
             const auto turn = drawnFrom_.find(ruleKey(entry, "count " + part.text));
-            const std::size_t counts = countsFirst(static_cast<std::size_t>(spec->range->first),
-                                                   static_cast<std::size_t>(spec->range->second))
-                                           .size();
+            const std::size_t counts =
+                countsFirst(static_cast<std::size_t>(placeholder->range->first),
+                            static_cast<std::size_t>(placeholder->range->second))
+                    .size();
             if (turn == drawnFrom_.end() || turn->second < counts) {
                 return true;
             }
         }
-        if (aheadOf(ruleKey(entry, "rule " + spec->name))) {
+        if (aheadOf(ruleKey(entry, "rule " + placeholder->name))) {
             return true;
         }
         for (const std::string& alternative : *alternatives) {
@@ -570,12 +571,12 @@ std::vector<std::string> Generator::undrawn(const Generated& entry) const {
     }
     for (const std::string& text : templates) {
         for (const Part& part : partsOf(text, nullptr).value_or(std::vector<Part>{})) {
-            const auto spec = part.placeholder ? readPlaceholder(part.text) : std::nullopt;
-            if (!spec) {
+            const auto placeholder = part.placeholder ? readPlaceholder(part.text) : std::nullopt;
+            if (!placeholder) {
                 continue;
             }
-            if (const ValueKind* kind = valueKind(spec->name)) {
-                const std::vector<std::string> boundaries = kind->boundaries(*spec);
+            if (const ValueKind* kind = valueKind(placeholder->name)) {
+                const std::vector<std::string> boundaries = kind->boundaries(*placeholder);
                 const auto found = ahead_.find("value " + part.text);
                 if (found == ahead_.end()) {
                     if (!boundaries.empty()) {
@@ -586,11 +587,11 @@ std::vector<std::string> Generator::undrawn(const Generated& entry) const {
                         out.push_back("{" + part.text + "}: " + boundaries[index]);
                     }
                 }
-            } else if (spec->range) {
+            } else if (placeholder->range) {
                 const auto turn = drawnFrom_.find(ruleKey(entry, "count " + part.text));
                 const std::size_t counts =
-                    countsFirst(static_cast<std::size_t>(spec->range->first),
-                                static_cast<std::size_t>(spec->range->second))
+                    countsFirst(static_cast<std::size_t>(placeholder->range->first),
+                                static_cast<std::size_t>(placeholder->range->second))
                         .size();
                 if (turn == drawnFrom_.end() || turn->second < counts) {
                     out.push_back("{" + part.text + "}: the fewest, one more or the most");

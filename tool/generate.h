@@ -52,7 +52,7 @@ struct Drawn {
     enum class Kind { text, value, choice, repeat };
     Kind kind = Kind::text;
     std::string text;       // text and value: the bytes
-    std::string spec;       // value: the placeholder as written; choice and repeat: the rule
+    std::string source;     // value: the placeholder as written; choice and repeat: the rule
     std::size_t least = 0;  // repeat: the fewest repetitions it may have
     std::vector<Drawn> parts;
 };

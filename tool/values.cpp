@@ -72,17 +72,17 @@ std::string decimalText(long long units) {
     return (negative ? "-" : "") + text;
 }
 
-std::pair<long long, long long> intRange(const Placeholder& spec) {
-    return spec.range.value_or(std::pair<long long, long long>{INT_MIN, INT_MAX});
+std::pair<long long, long long> intRange(const Placeholder& placeholder) {
+    return placeholder.range.value_or(std::pair<long long, long long>{INT_MIN, INT_MAX});
 }
 
-std::vector<std::string> intBoundaries(const Placeholder& spec) {
-    const auto [low, high] = intRange(spec);
+std::vector<std::string> intBoundaries(const Placeholder& placeholder) {
+    const auto [low, high] = intRange(placeholder);
     // The extremes, 0 and 1 either side, and the edges of the smaller types that a copy might
     // keep it in, a short and an unsigned short, as far as the range reaches.
     std::vector<long long> values = {low, low + 1, -32769, -32768, -1,       0,
                                      1,   32767,   32768,  65536,  high - 1, high};
-    for (const std::string& named : spec.named) {
+    for (const std::string& named : placeholder.named) {
         if (const auto value = wholeNumber(named)) {
             values.insert(values.end(), {*value - 1, *value, *value + 1});
         }
@@ -109,8 +109,8 @@ unsigned long long someDigits(const Draw& draw, std::uint64_t fewest, std::uint6
     return (digits == 1 ? 0 : lowest) + draw(highest - (digits == 1 ? 0 : lowest) + 1);
 }
 
-std::string intRandom(const Placeholder& spec, const Draw& draw) {
-    const auto [low, high] = intRange(spec);
+std::string intRandom(const Placeholder& placeholder, const Draw& draw) {
+    const auto [low, high] = intRange(placeholder);
     const auto width = static_cast<std::uint64_t>(high - low);
     if (width < 1000) {
         return std::to_string(low + static_cast<long long>(draw(width + 1)));
@@ -137,8 +137,8 @@ std::vector<std::string> towards(long long target, long long value) {
     return out;
 }
 
-std::vector<std::string> intSimpler(const Placeholder& spec, const std::string& value) {
-    const auto [low, high] = intRange(spec);
+std::vector<std::string> intSimpler(const Placeholder& placeholder, const std::string& value) {
+    const auto [low, high] = intRange(placeholder);
     const auto number = wholeNumber(value);
     if (!number) {
         return {};
@@ -188,9 +188,9 @@ std::vector<std::string> beyondSimpler(const Placeholder&, const std::string& va
 // is text to every standard library alike.
 constexpr std::string_view plainLetters = "ghjklmoqrstuvwyzGHJKLMOQRSTUVWYZ";
 
-std::vector<std::string> textBoundaries(const Placeholder& spec) {
+std::vector<std::string> textBoundaries(const Placeholder& placeholder) {
     std::vector<std::string> out = {"z", "Hmm", "sorry"};
-    out.insert(out.end(), spec.named.begin(), spec.named.end());
+    out.insert(out.end(), placeholder.named.begin(), placeholder.named.end());
     return out;
 }
 
@@ -202,11 +202,11 @@ std::vector<std::string> textSimpler(const Placeholder&, const std::string& valu
     return simplestBut(value, "z");
 }
 
-std::vector<std::string> doubleBoundaries(const Placeholder& spec) {
+std::vector<std::string> doubleBoundaries(const Placeholder& placeholder) {
     std::vector<long long> values;
-    if (spec.range) {
-        const long long low = spec.range->first * unitsPerOne;
-        const long long high = spec.range->second * unitsPerOne;
+    if (placeholder.range) {
+        const long long low = placeholder.range->first * unitsPerOne;
+        const long long high = placeholder.range->second * unitsPerOne;
         values = {low, low + 1000, high - 1000, high};
     } else {
         // Nothing, a cent, and amounts that a float cannot hold: 16777217 and a cent on a
@@ -215,7 +215,7 @@ std::vector<std::string> doubleBoundaries(const Placeholder& spec) {
             0,    1000, unitsPerOne, 16'777'217 * unitsPerOne, 999'999'999 * unitsPerOne + 99'000,
             -1000};
     }
-    for (const std::string& named : spec.named) {
+    for (const std::string& named : placeholder.named) {
         if (const auto value = decimalUnits(named)) {
             // On it, a cent either side, and a hundred-thousandth either side.
             values.insert(values.end(),
@@ -232,15 +232,15 @@ std::vector<std::string> doubleBoundaries(const Placeholder& spec) {
     return out;
 }
 
-std::string doubleRandom(const Placeholder& spec, const Draw& draw) {
+std::string doubleRandom(const Placeholder& placeholder, const Draw& draw) {
     const long long whole = static_cast<long long>(someDigits(draw, 1, 9));
     // Mostly cents, as prices are; now and then five decimals, which need a double's digits.
     const long long fraction = draw(5) == 0 ? static_cast<long long>(draw(unitsPerOne))
                                             : static_cast<long long>(draw(100)) * 1000;
     long long units = whole * unitsPerOne + fraction;
-    if (spec.range) {
-        const long long low = spec.range->first * unitsPerOne;
-        const long long high = spec.range->second * unitsPerOne;
+    if (placeholder.range) {
+        const long long low = placeholder.range->first * unitsPerOne;
+        const long long high = placeholder.range->second * unitsPerOne;
         units = low + units % (high - low + 1);
     } else if (draw(8) == 0) {
         units = -units;
@@ -248,14 +248,15 @@ std::string doubleRandom(const Placeholder& spec, const Draw& draw) {
     return decimalText(units);
 }
 
-std::vector<std::string> doubleSimpler(const Placeholder& spec, const std::string& value) {
+std::vector<std::string> doubleSimpler(const Placeholder& placeholder, const std::string& value) {
     const auto units = decimalUnits(value);
     if (!units) {
         return {};
     }
-    const long long target = spec.range ? std::clamp(0LL, spec.range->first * unitsPerOne,
-                                                     spec.range->second * unitsPerOne)
-                                        : 0;
+    const long long target = placeholder.range
+                                 ? std::clamp(0LL, placeholder.range->first * unitsPerOne,
+                                              placeholder.range->second * unitsPerOne)
+                                 : 0;
     std::vector<std::string> out;
     for (const long long simpler :
          {target, *units / unitsPerOne * unitsPerOne, *units / 1000 * 1000}) {
@@ -272,15 +273,15 @@ std::vector<std::string> doubleSimpler(const Placeholder& spec, const std::strin
 const std::string longName =
     "Wolfeschlegelsteinhausenbergerdorffvoralternwarengewissenhaftschaferswessen";
 
-std::vector<std::string> nameBoundaries(const Placeholder& spec) {
+std::vector<std::string> nameBoundaries(const Placeholder& placeholder) {
     std::vector<std::string> out = {"A", "amani", "Mary-Jane", "O'Brien", "Anna Maria", longName};
-    out.insert(out.end(), spec.named.begin(), spec.named.end());
+    out.insert(out.end(), placeholder.named.begin(), placeholder.named.end());
     return out;
 }
 
-std::vector<std::string> wordBoundaries(const Placeholder& spec) {
+std::vector<std::string> wordBoundaries(const Placeholder& placeholder) {
     std::vector<std::string> out = {"A", "amani", "Mary-Jane", "O'Brien", longName};
-    out.insert(out.end(), spec.named.begin(), spec.named.end());
+    out.insert(out.end(), placeholder.named.begin(), placeholder.named.end());
     return out;
 }
 
@@ -369,27 +370,27 @@ const ValueKind* valueKind(std::string_view name) {
     return nullptr;
 }
 
-std::optional<std::string> valuesProblem(const Placeholder& spec) {
-    if (spec.name == "int" && spec.range &&
-        (spec.range->first < INT_MIN || spec.range->second > INT_MAX)) {
+std::optional<std::string> valuesProblem(const Placeholder& placeholder) {
+    if (placeholder.name == "int" && placeholder.range &&
+        (placeholder.range->first < INT_MIN || placeholder.range->second > INT_MAX)) {
         return "beyond what an int holds";
     }
-    for (const std::string& named : spec.named) {
-        if ((spec.name == "int" && !wholeNumber(named)) ||
-            (spec.name == "double" && !decimalUnits(named))) {
-            return "whose " + named + " is not a value of " + spec.name;
+    for (const std::string& named : placeholder.named) {
+        if ((placeholder.name == "int" && !wholeNumber(named)) ||
+            (placeholder.name == "double" && !decimalUnits(named))) {
+            return "whose " + named + " is not a value of " + placeholder.name;
         }
     }
     return std::nullopt;
 }
 
 std::optional<Placeholder> readPlaceholder(std::string_view written) {
-    Placeholder spec;
+    Placeholder placeholder;
     std::size_t at = 0;
     while (at < written.size() && isNameByte(written[at])) {
-        spec.name += written[at++];
+        placeholder.name += written[at++];
     }
-    if (spec.name.empty()) {
+    if (placeholder.name.empty()) {
         return std::nullopt;
     }
     const auto skipBlanks = [&] {
@@ -413,7 +414,7 @@ std::optional<Placeholder> readPlaceholder(std::string_view written) {
         if (!low || !high) {
             return std::nullopt;
         }
-        spec.range = {*low, *high};
+        placeholder.range = {*low, *high};
         at = end;
     }
     if (at < written.size()) {  // the colon, then the named values
@@ -422,7 +423,7 @@ std::optional<Placeholder> readPlaceholder(std::string_view written) {
         for (; at <= written.size(); ++at) {
             if (at == written.size() || written[at] == ' ') {
                 if (!value.empty()) {
-                    spec.named.push_back(value);
+                    placeholder.named.push_back(value);
                 }
                 value.clear();
             } else {
@@ -430,7 +431,7 @@ std::optional<Placeholder> readPlaceholder(std::string_view written) {
             }
         }
     }
-    return spec;
+    return placeholder;
 }
 
 }  // namespace lessons

@@ -44,6 +44,6 @@ const ValueKind* valueKind(std::string_view name);  // nothing where no kind has
 
 // What is wrong with a placeholder of a kind (a range beyond an int, a named value that is none
 // of the kind's: "whose twelve is not a value of int"), or nothing.
-std::optional<std::string> valuesProblem(const Placeholder& spec);
+std::optional<std::string> valuesProblem(const Placeholder& placeholder);
 
 }  // namespace lessons
